@@ -1,5 +1,7 @@
 #include "EIniFile/RecordFormat.h"
 
+namespace quorsec {
+
 void CheckEntryFits(const std::string &Section, const std::string &Ident,
                     const std::string &Value) {
   const std::size_t Length = Section.size() + Ident.size() + Value.size();
@@ -14,3 +16,5 @@ void CheckEntryFits(const std::string &Section, const std::string &Ident,
     throw EInvalidEntry(Where + " holds a zero byte, which a record cannot store");
   }
 }
+
+}  // namespace quorsec

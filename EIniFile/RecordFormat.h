@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace quorsec {
+
 namespace RecordFormat {
 constexpr std::size_t RecordSize = 514;
 constexpr std::size_t ScrambledSize = 256;
@@ -28,3 +30,5 @@ class EInvalidEntry : public std::invalid_argument {
 };
 
 void CheckEntryFits(const std::string &Section, const std::string &Ident, const std::string &Value);
+
+}  // namespace quorsec

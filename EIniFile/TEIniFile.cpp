@@ -15,6 +15,8 @@
 #include "platform/runtime/RecordFile.h"
 #include "platform/runtime/TextConvert.h"
 
+namespace quorsec {
+
 namespace {
 
 bool SameTextIgnoringCase(const std::string &A, const std::string &B) {
@@ -230,3 +232,5 @@ void TEIniFile::WriteIni() {
   SyncDirectoryOf(Path);
   FModified = false;
 }
+
+}  // namespace quorsec

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace quorsec {
+
 using TStrings = std::vector<std::string>;
 
 class TEIniFile {
@@ -82,3 +84,5 @@ class TEIniFile {
   bool FModified = false;
   bool FReleased = false;
 };
+
+}  // namespace quorsec

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/RandomBytes.h"
 
+namespace quorsec {
+
 using namespace RecordFormat;
 
 TETextFile::TETextFile(const std::string &FileName, const std::string &Key, TTextFileOpenMode Mode)
@@ -76,3 +78,5 @@ void TETextFile::Commit() {
   FFile.Sync();
   FFile.Close();
 }
+
+}  // namespace quorsec

@@ -9,6 +9,8 @@
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/RecordFile.h"
 
+namespace quorsec {
+
 enum class TTextFileOpenMode : std::uint8_t { oRead = 0, oWrite = 1 };
 
 class TETextFile {
@@ -52,3 +54,5 @@ class TETextFile {
   std::string FIdent;
   std::string FValue;
 };
+
+}  // namespace quorsec

@@ -5,6 +5,8 @@
 
 #include "platform/ui/MenuItems.h"
 
+namespace quorsec {
+
 std::string GetCompMenuCaption(const QObject *Component) {
   if (!IsMenuItem(Component)) return "Not a menu item!";
   const auto *Item = qobject_cast<const QAction *>(Component);
@@ -18,3 +20,5 @@ std::string GetCompMenuCaption(const QObject *Component) {
   }
   return Name;
 }
+
+}  // namespace quorsec

@@ -6,5 +6,9 @@
 
 class QObject;
 
+namespace quorsec {
+
 // "Not a menu item!" for anything that is not a QAction, null included.
 std::string GetCompMenuCaption(const QObject *Component);
+
+}  // namespace quorsec

@@ -1,8 +1,5 @@
 #include "Quorsec/Quorsec.h"
 
-#include "Quorsec/NumberedList.h"
-#include "Quorsec/SchemaNames.h"
-#include "Quorsec/SecurityRules.h"
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
@@ -11,6 +8,11 @@
 #include "platform/ui/Terminate.h"
 #include "platform/ui/Text8.h"
 #include "platform/ui/ToolServices.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
+
+namespace quorsec {
 
 TQuorSecurity::TQuorSecurity(QWidget *Owner) : TComponent(Owner) {}
 
@@ -122,3 +124,5 @@ void TQuorSecurity::Loaded() {
   if (IsDesigning() || !FAutoIdentify) return;
   if (!LogOn()) Terminate();
 }
+
+}  // namespace quorsec

@@ -10,6 +10,8 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/ui/TComponent.h"
 
+namespace quorsec {
+
 struct TListKind;
 
 class TQuorSecurity : public TComponent {
@@ -86,3 +88,5 @@ class TQuorSecurity : public TComponent {
   std::string FUserName;
   std::string FUserPassword;
 };
+
+}  // namespace quorsec

@@ -7,6 +7,8 @@
 
 #include "platform/ui/FormCreation.h"
 
+namespace quorsec {
+
 class TQuorSecurity;
 
 template <class TForm>
@@ -28,3 +30,5 @@ class TShownForm {
   std::unique_ptr<TForm> FForm;
   TForm *&FFormVariable;
 };
+
+}  // namespace quorsec

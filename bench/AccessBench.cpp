@@ -7,9 +7,11 @@
 #include <string>
 
 #include "EIniFile/TEIniFile.h"
-#include "Quorsec/NumberedList.h"
-#include "Quorsec/SchemaNames.h"
-#include "Quorsec/SecurityRules.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
+
+using namespace quorsec;
 
 namespace {
 

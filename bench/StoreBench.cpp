@@ -8,6 +8,8 @@
 
 #include "EIniFile/TEIniFile.h"
 
+using namespace quorsec;
+
 namespace {
 
 std::string BenchFile(int Entries) {

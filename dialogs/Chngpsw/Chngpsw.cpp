@@ -9,6 +9,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
 
+namespace quorsec {
+
 TfrmChangePasswd *frmChangePasswd = nullptr;
 
 TfrmChangePasswd::TfrmChangePasswd(QWidget *Owner) : QDialog(Owner) {
@@ -43,3 +45,5 @@ void TfrmChangePasswd::btnCancelClick() {
 void TfrmChangePasswd::keyPressEvent(QKeyEvent *Event) {
   Event->accept();
 }
+
+}  // namespace quorsec

@@ -5,6 +5,8 @@
 
 #include "ui_Chngpsw.h"
 
+namespace quorsec {
+
 class TQuorSecurity;
 
 class TfrmChangePasswd : public QDialog, public Ui::TfrmChangePasswd {
@@ -26,3 +28,5 @@ class TfrmChangePasswd : public QDialog, public Ui::TfrmChangePasswd {
 
 // The change-password dialog while it is shown.
 extern TfrmChangePasswd *frmChangePasswd;
+
+}  // namespace quorsec

@@ -10,6 +10,8 @@
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/Text8.h"
 
+namespace quorsec {
+
 TfrmLogon *frmLogon = nullptr;
 
 namespace {
@@ -70,3 +72,5 @@ void TfrmLogon::keyPressEvent(QKeyEvent *Event) {
   char Key = KeyPressChar(*Event);
   if (Key != 0) RunHandler([this, &Key] { FormKeyPress(Key); });
 }
+
+}  // namespace quorsec

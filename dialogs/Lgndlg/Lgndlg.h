@@ -6,6 +6,8 @@
 
 #include "ui_Lgndlg.h"
 
+namespace quorsec {
+
 class TQuorSecurity;
 
 class TfrmLogon : public QDialog, public Ui::TfrmLogon {
@@ -30,3 +32,5 @@ class TfrmLogon : public QDialog, public Ui::TfrmLogon {
 
 // The logon dialog while it is shown.
 extern TfrmLogon *frmLogon;
+
+}  // namespace quorsec

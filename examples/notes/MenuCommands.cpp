@@ -1,9 +1,8 @@
 #include "examples/notes/MenuCommands.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
-
-#include "platform/ui/MenuItems.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ void CollectCommands(const QList<QAction *> &Items, QList<QAction *> &Commands) 
   for (QAction *Item : Items) {
     if (Item->isSeparator()) continue;
     if (Item->menu() != nullptr) {
-      CollectCommands(MenuItemChildren(Item), Commands);
+      CollectCommands(Item->menu()->actions(), Commands);
     } else {
       Commands.append(Item);
     }

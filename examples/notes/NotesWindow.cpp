@@ -9,12 +9,9 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
-#include "Quorsec/MenuCaption.h"
 #include "examples/notes/MenuCommands.h"
-#include "platform/runtime/DateTime.h"
-#include "platform/ui/Click.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Text8.h"
+
+using namespace quorsec;
 
 namespace {
 

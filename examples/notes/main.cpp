@@ -5,13 +5,12 @@
 #include <memory>
 
 #include "examples/notes/NotesWindow.h"
-#include "platform/ui/FormCreation.h"
 
 int main(int argc, char **argv) {
   QApplication App(argc, argv);
   QApplication::setApplicationName("Quorsec Notes");
   // Loading the form runs the logon; when it is cancelled, exec() below returns at once.
-  const std::unique_ptr<TNotesWindow> Window(CreateForm<TNotesWindow>());
+  const std::unique_ptr<TNotesWindow> Window(quorsec::CreateForm<TNotesWindow>());
   Window->ApplyAccess();
   Window->show();
   return QApplication::exec();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quorsec {
+
 namespace {
 
 using namespace std::chrono;
@@ -167,3 +169,5 @@ TDateTime StrToDateTime(const std::string &Text) {
   }
   throw EConvertError("'" + Text + "' is not a valid date and time");
 }
+
+}  // namespace quorsec

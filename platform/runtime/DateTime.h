@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace quorsec {
+
 // Local wall-clock time as a day count: the whole part counts days since 1899-12-30, the fraction
 // is the time of day. Before that date the whole part is negative and the fraction still counts
 // forward from midnight (-1.25 is 1899-12-29 06:00).
@@ -33,3 +35,5 @@ std::string DateTimeToStr(TDateTime Value);
 // Reads what DateTimeToStr writes, the same with a two-digit year (00-49 is 20xx, 50-99 is 19xx),
 // and ISO 8601 "YYYY-MM-DD HH:MM:SS" (or with "T"); a date alone is midnight.
 TDateTime StrToDateTime(const std::string &Text);
+
+}  // namespace quorsec

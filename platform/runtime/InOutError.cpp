@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace quorsec {
+
 namespace {
 std::string Describe(int ErrorCode, const std::string &Path, const std::string &Operation) {
   return Operation + " " + Path + ": " + std::strerror(ErrorCode);
@@ -12,3 +14,5 @@ EInOutError::EInOutError(int ErrorCode, std::string Path, const std::string &Ope
     : std::runtime_error(Describe(ErrorCode, Path, Operation)),
       FErrorCode(ErrorCode),
       FPath(std::move(Path)) {}
+
+}  // namespace quorsec

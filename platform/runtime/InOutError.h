@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace quorsec {
+
 class EInOutError : public std::runtime_error {
  public:
   // Operation is a short verb phrase ("cannot open", "cannot write") that starts the message.
@@ -17,3 +19,5 @@ class EInOutError : public std::runtime_error {
   int FErrorCode;
   std::string FPath;
 };
+
+}  // namespace quorsec

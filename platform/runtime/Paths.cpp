@@ -6,6 +6,8 @@
 
 #include "platform/runtime/InOutError.h"
 
+namespace quorsec {
+
 bool IsPathDelimiter(char C) {
   return C == '\\' || C == ':' || C == '/';
 }
@@ -40,3 +42,5 @@ std::string SystemDataDirectory() {
   const char *Home = std::getenv("HOME");
   return std::string(Home != nullptr ? Home : "") + "/.local/share";
 }
+
+}  // namespace quorsec

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace quorsec {
+
 // The separators of a path: "\" and ":" as in data files made on Windows, and "/" here.
 bool IsPathDelimiter(char C);
 
@@ -16,3 +18,5 @@ std::string ExecutablePath();
 
 // Where a data file named without a directory lives: $XDG_DATA_HOME, else ~/.local/share.
 std::string SystemDataDirectory();
+
+}  // namespace quorsec

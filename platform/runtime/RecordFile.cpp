@@ -11,6 +11,8 @@
 
 #include "platform/runtime/InOutError.h"
 
+namespace quorsec {
+
 namespace {
 constexpr std::size_t BufferSize = 64 * 1024;
 }  // namespace
@@ -51,7 +53,9 @@ void TRecordFile::Open(const std::string &Path, int Flags) {
   FUnwritten.clear();
 }
 
-void TRecordFile::OpenReadWrite(const std::string &Path) { Open(Path, O_RDWR); }
+void TRecordFile::OpenReadWrite(const std::string &Path) {
+  Open(Path, O_RDWR);
+}
 
 void TRecordFile::CreateOrTruncate(const std::string &Path) {
   Open(Path, O_WRONLY | O_CREAT | O_TRUNC);
@@ -139,3 +143,5 @@ void TRecordFile::Close() {
   FHandle = -1;
   if (::close(Handle) != 0) throw EInOutError(errno, FPath, "cannot close");
 }
+
+}  // namespace quorsec

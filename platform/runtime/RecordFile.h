@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace quorsec {
+
 class TRecordFile {
  public:
   explicit TRecordFile(std::size_t RecordSize);
@@ -51,3 +53,5 @@ class TRecordFile {
   std::size_t FReadStart = 0;  // first byte of FReadAhead not yet handed out
   std::vector<std::uint8_t> FUnwritten;
 };
+
+}  // namespace quorsec

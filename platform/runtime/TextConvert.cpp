@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+namespace quorsec {
+
 namespace {
 
 bool ParseHex(const std::string &Digits, std::int32_t &Result) {
@@ -60,3 +62,5 @@ std::string Trim(const std::string &Text) {
   while (Last > First && IsBlankOrControl(Text[Last - 1])) --Last;
   return Text.substr(First, Last - First);
 }
+
+}  // namespace quorsec

@@ -5,6 +5,8 @@
 
 #include "platform/ui/HandlerBoundary.h"
 
+namespace quorsec {
+
 void OnClick(QAbstractButton *Button, std::function<void()> Handler) {
   QObject::connect(Button, &QAbstractButton::clicked, Button,
                    [Handler = std::move(Handler)] { RunHandler(Handler); });
@@ -14,3 +16,5 @@ void OnClick(QAction *Action, std::function<void()> Handler) {
   QObject::connect(Action, &QAction::triggered, Action,
                    [Handler = std::move(Handler)] { RunHandler(Handler); });
 }
+
+}  // namespace quorsec

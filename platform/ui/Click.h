@@ -7,5 +7,9 @@
 class QAbstractButton;
 class QAction;
 
+namespace quorsec {
+
 void OnClick(QAbstractButton *Button, std::function<void()> Handler);
 void OnClick(QAction *Action, std::function<void()> Handler);
+
+}  // namespace quorsec

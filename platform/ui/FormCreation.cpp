@@ -6,6 +6,8 @@
 
 #include "platform/ui/TComponent.h"
 
+namespace quorsec {
+
 void NotifyLoaded(QWidget *Form) {
   // findChildren walks containers depth first, and raise() reorders
   // siblings, so neither gives the construction order: sort by it.
@@ -21,3 +23,5 @@ void NotifyLoaded(QWidget *Form) {
     if (Component) Component->Loaded();
   }
 }
+
+}  // namespace quorsec

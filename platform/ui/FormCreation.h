@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace quorsec {
+
 // Calls Loaded() once on every TComponent that Form holds, at any depth, in
 // the order in which the components were constructed. A host that builds its
 // window itself calls this once, after the window's constructor has run.
@@ -18,3 +20,5 @@ TForm *CreateForm(Args &&...args) {
   NotifyLoaded(Form.get());
   return Form.release();
 }
+
+}  // namespace quorsec

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace quorsec {
+
 void FixClientSize(QWidget *Form, int Width, int Height) {
   Form->setFixedSize(Width, Height);
 }
@@ -42,3 +44,5 @@ void PrepareDialog(QWidget *Form, int Width, int Height, int FontHeight) {
   FixClientSize(Form, Width, Height);
   CentreOnScreen(Form);
 }
+
+}  // namespace quorsec

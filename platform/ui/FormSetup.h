@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace quorsec {
+
 // Called by a form after setupUi, before it is shown.
 
 // The client area keeps the size the form was laid out for.
@@ -22,3 +24,5 @@ void SubstituteDesignFonts();
 // sized so that a line of it is FontHeight pixels high, ascent plus descent, as the form was
 // designed (a .ui file can only store points).
 void PrepareDialog(QWidget *Form, int Width, int Height, int FontHeight);
+
+}  // namespace quorsec

@@ -7,6 +7,8 @@
 #include <QPolygonF>
 #include <initializer_list>
 
+namespace quorsec {
+
 namespace {
 
 constexpr int GlyphSize = 18;
@@ -33,3 +35,5 @@ QIcon CancelGlyph() {
   return DrawGlyph(QColor(200, 0, 0),
                    {QPolygonF({{4, 4}, {14, 14}}), QPolygonF({{14, 4}, {4, 14}})});
 }
+
+}  // namespace quorsec

@@ -7,6 +7,8 @@
 
 #include "platform/ui/Messages.h"
 
+namespace quorsec {
+
 namespace HandlerBoundaryDetail {
 
 inline void ShowFailure(const char *Text) noexcept {
@@ -32,3 +34,5 @@ void RunHandler(F &&f) noexcept {
     HandlerBoundaryDetail::ShowFailure("The operation failed with an unknown error.");
   }
 }
+
+}  // namespace quorsec

@@ -8,6 +8,8 @@
 
 #include "platform/ui/HandlerBoundary.h"
 
+namespace quorsec {
+
 namespace {
 
 constexpr char EnterKey = 13;
@@ -62,3 +64,5 @@ char KeyPressChar(const QKeyEvent &Event) {
 void OnKeyPress(QWidget *Target, std::function<void(char &Key)> Handler) {
   new TKeyPressFilter(Target, std::move(Handler));
 }
+
+}  // namespace quorsec

@@ -5,6 +5,8 @@
 class QKeyEvent;
 class QWidget;
 
+namespace quorsec {
+
 // The character a key press types, as our key handlers see it: Enter is 13,
 // Escape 27, any other key its Latin-1 character, or 0 when it has none.
 char KeyPressChar(const QKeyEvent &Event);
@@ -16,3 +18,5 @@ char KeyPressChar(const QKeyEvent &Event);
 // press the default button). Otherwise Target handles the press as usual.
 // The handler may destroy Target.
 void OnKeyPress(QWidget *Target, std::function<void(char &Key)> Handler);
+
+}  // namespace quorsec

@@ -6,6 +6,8 @@
 
 #include "platform/ui/Text8.h"
 
+namespace quorsec {
+
 namespace {
 
 // associatedObjects() lists the widgets an action was added to, first
@@ -41,3 +43,5 @@ QList<QAction *> MenuItemChildren(const QAction *Action) {
   const QMenu *Menu = Action->menu<QMenu *>();
   return Menu ? Menu->actions() : QList<QAction *>();
 }
+
+}  // namespace quorsec

@@ -6,6 +6,8 @@
 class QAction;
 class QObject;
 
+namespace quorsec {
+
 // Menu items over Qt's menus: an item is a QAction. A QMenuBar, or a pop-up
 // QMenu held by no menu, is the root of a tree and no item itself; a submenu
 // is represented by its menuAction().
@@ -22,3 +24,5 @@ std::string MenuItemCaption(const QAction *Action);
 
 // The actions of Action's submenu, in order; empty when it has none.
 QList<QAction *> MenuItemChildren(const QAction *Action);
+
+}  // namespace quorsec

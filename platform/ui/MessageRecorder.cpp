@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace quorsec {
+
 TMessageRecorder::TMessageRecorder(bool Answer) : FAnswer(Answer) {
   FPrevious = SetMessageHandler([this](TMessageKind Kind, const std::string &Text) {
     FMessages.push_back({Kind, Text});
@@ -12,3 +14,5 @@ TMessageRecorder::TMessageRecorder(bool Answer) : FAnswer(Answer) {
 TMessageRecorder::~TMessageRecorder() {
   SetMessageHandler(std::move(FPrevious));
 }
+
+}  // namespace quorsec

@@ -5,6 +5,8 @@
 
 #include "platform/ui/Messages.h"
 
+namespace quorsec {
+
 // For tests: while it lives, every message is recorded instead of shown, and
 // confirmations get the answer set here. The handler it replaced comes back
 // when it is destroyed.
@@ -29,3 +31,5 @@ class TMessageRecorder {
   std::vector<TMessage> FMessages;
   TMessageHandler FPrevious;
 };
+
+}  // namespace quorsec

@@ -6,6 +6,8 @@
 
 #include "platform/ui/Text8.h"
 
+namespace quorsec {
+
 namespace {
 
 TMessageHandler &CurrentHandler() {
@@ -43,3 +45,5 @@ void ShowMessage(const std::string &Text) {
 bool MessageDlgYesNo(const std::string &Text) {
   return Dispatch(TMessageKind::Confirmation, Text);
 }
+
+}  // namespace quorsec

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace quorsec {
+
 enum class TMessageKind { Information, Confirmation };
 
 // Shows Text and returns the answer: true for Yes (an information message
@@ -19,3 +21,5 @@ void ShowMessage(const std::string &Text);
 // A confirmation box with Yes and No buttons. Only No declines: true means
 // go ahead.
 bool MessageDlgYesNo(const std::string &Text);
+
+}  // namespace quorsec

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace quorsec {
+
 namespace {
 
 constexpr int PaletteSize = 24;
@@ -42,3 +44,5 @@ void TComponent::paintEvent(QPaintEvent *) {
   Painter.setPen(palette().color(QPalette::Dark));
   Painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+}  // namespace quorsec

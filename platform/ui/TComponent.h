@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <cstdint>
 
+namespace quorsec {
+
 // A non-visual component of a form. It is a widget only so that Qt Designer
 // can place it on a form and a .ui file can store it: at run time it stays
 // hidden, and while a form is being designed it shows its 24x24 palette
@@ -37,3 +39,5 @@ class TComponent : public QWidget {
   bool FDesigning = false;
   QPixmap FPalettePicture;
 };
+
+}  // namespace quorsec

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+namespace quorsec {
+
 namespace {
 
 bool TerminatePending = false;
@@ -36,3 +38,5 @@ void Terminate() {
       [] { TerminatePending = false; }, Qt::SingleShotConnection);
   PostEndRunningLoops();
 }
+
+}  // namespace quorsec

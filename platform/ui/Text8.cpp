@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+namespace quorsec {
+
 namespace {
 
 constexpr char RightToLeftByte = '\xFE';
@@ -37,3 +39,5 @@ std::string FromQString(const QString &Text) {
     Start = Mark + 1;
   }
 }
+
+}  // namespace quorsec

@@ -1,5 +1,7 @@
 #include "platform/ui/ToolServices.h"
 
+namespace quorsec {
+
 namespace {
 
 TToolServices *CurrentServices = nullptr;
@@ -15,3 +17,5 @@ TToolServices *ToolServices() {
 void SetToolServices(TToolServices *Services) {
   CurrentServices = Services;
 }
+
+}  // namespace quorsec

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace quorsec {
+
 // What the design environment tells a component about the form being
 // designed. Qt Designer's plugin provides it; at run time there is none.
 class TToolServices {
@@ -16,3 +18,5 @@ TToolServices *ToolServices();
 // The plugin installs its services at load and removes them (null) at unload;
 // the caller keeps ownership.
 void SetToolServices(TToolServices *Services);
+
+}  // namespace quorsec

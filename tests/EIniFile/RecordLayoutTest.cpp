@@ -7,6 +7,8 @@
 #include "EIniFile/TETextFile.h"
 #include "tests/support/TempDir.h"
 
+using namespace quorsec;
+
 namespace {
 
 using namespace RecordFormat;

@@ -11,6 +11,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
+using namespace quorsec;
+
 namespace {
 
 void Seed(const std::string &Path, const std::string &Key, int Count) {

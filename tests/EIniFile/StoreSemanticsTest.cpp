@@ -5,6 +5,8 @@
 #include "EIniFile/TEIniFile.h"
 #include "tests/support/TempDir.h"
 
+using namespace quorsec;
+
 namespace {
 
 using TEntries = std::vector<std::array<std::string, 3>>;

@@ -2,11 +2,13 @@
 
 #include <QMetaProperty>
 
-#include "Quorsec/SecurityRules.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/MessageRecorder.h"
+#include "schema/SecurityRules.h"
 #include "tests/support/SecurityFixture.h"
+
+using namespace quorsec;
 
 namespace {
 

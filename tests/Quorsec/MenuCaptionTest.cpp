@@ -7,6 +7,8 @@
 
 #include "Quorsec/MenuCaption.h"
 
+using namespace quorsec;
+
 namespace {
 
 TEST(MenuCaption, NamesEveryItemByItsPathFromTheTop) {

@@ -9,6 +9,8 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
+using namespace quorsec;
+
 namespace {
 
 using TMessages = std::vector<TMessageRecorder::TMessage>;

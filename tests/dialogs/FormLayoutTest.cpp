@@ -12,6 +12,8 @@
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
 
+using namespace quorsec;
+
 namespace {
 
 struct TControl {

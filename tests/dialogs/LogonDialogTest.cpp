@@ -12,6 +12,8 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
+using namespace quorsec;
+
 namespace {
 
 void Type(TfrmLogon &Form, const char *User, const char *Password) {

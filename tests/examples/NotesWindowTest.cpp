@@ -14,15 +14,17 @@
 #include <memory>
 
 #include "Quorsec/MenuCaption.h"
-#include "Quorsec/SchemaNames.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "examples/notes/MenuCommands.h"
 #include "examples/notes/NotesWindow.h"
 #include "platform/ui/FormCreation.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
+#include "schema/SchemaNames.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
+
+using namespace quorsec;
 
 namespace {
 

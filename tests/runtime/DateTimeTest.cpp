@@ -10,6 +10,8 @@
 
 #include "platform/runtime/DateTime.h"
 
+using namespace quorsec;
+
 void PrintTo(const TDateTimeParts &P, std::ostream *Out) {
   *Out << P.Year << '-' << P.Month << '-' << P.Day << ' ' << P.Hour << ':' << P.Minute << ':'
        << P.Second;

@@ -4,6 +4,8 @@
 
 #include "platform/runtime/Paths.h"
 
+using namespace quorsec;
+
 namespace {
 
 TEST(Paths, SplitsAtBackslashColonAndSlash) {

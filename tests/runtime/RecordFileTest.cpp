@@ -7,6 +7,8 @@
 #include "platform/runtime/RecordFile.h"
 #include "tests/support/TempDir.h"
 
+using namespace quorsec;
+
 namespace {
 
 using TRecord = std::array<std::uint8_t, 4>;

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/TextConvert.h"
 
+using namespace quorsec;
+
 namespace {
 
 TEST(TextConvert, StrToIntDefTakesDecimalAndDollarHexIntoThirtyTwoBits) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace quorsec {
+
 class TModalScript {
  public:
   explicit TModalScript(std::function<void(QDialog &)> Script) : FScript(std::move(Script)) {
@@ -43,3 +45,5 @@ TForm &ModalAs(QDialog &Dialog) {
   if (Form == nullptr) throw std::logic_error("the modal dialog is not the one expected");
   return *Form;
 }
+
+}  // namespace quorsec

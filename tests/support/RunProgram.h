@@ -11,6 +11,8 @@
 
 #include "tests/support/TempDir.h"
 
+namespace quorsec {
+
 struct TRunResult {
   int ExitCode = -1;
   std::string Out;
@@ -50,3 +52,5 @@ inline TRunResult RunProgram(const std::string &Program, const std::vector<std::
   };
   return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Text(Out), Text(Err)};
 }
+
+}  // namespace quorsec

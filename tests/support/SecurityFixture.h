@@ -7,10 +7,12 @@
 #include <clocale>
 
 #include "EIniFile/TEIniFile.h"
-#include "Quorsec/NumberedList.h"
 #include "Quorsec/Quorsec.h"
 #include "platform/ui/ToolServices.h"
+#include "schema/NumberedList.h"
 #include "tests/support/TempDir.h"
+
+namespace quorsec {
 
 class TTempProject : public TToolServices {
  public:
@@ -52,3 +54,5 @@ class SecurityFixture : public ::testing::Test {
   TTempProject Project{Dir.File("Project.ui")};
   TQuorSecurity Security;
 };
+
+}  // namespace quorsec

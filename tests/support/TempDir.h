@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace quorsec {
+
 class TTempDir {
  public:
   TTempDir() {
@@ -44,3 +46,5 @@ inline void WriteBytes(const std::string &Path, const std::vector<std::uint8_t> 
   Out.write(reinterpret_cast<const char *>(Bytes.data()),
             static_cast<std::streamsize>(Bytes.size()));
 }
+
+}  // namespace quorsec

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace quorsec {
+
 // Returns the child's exit status: Check's result, or 99 when privileges could not be dropped.
 inline int RunUnprivileged(const std::function<int()> &Check) {
   const pid_t Child = ::fork();
@@ -21,3 +23,5 @@ inline int RunUnprivileged(const std::function<int()> &Check) {
   ::waitpid(Child, &Status, 0);
   return WIFEXITED(Status) ? WEXITSTATUS(Status) : 98;
 }
+
+}  // namespace quorsec

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "EIniFile/TEIniFile.h"
-#include "Quorsec/NumberedList.h"
-#include "Quorsec/SchemaNames.h"
 #include "platform/runtime/DateTime.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+
+using namespace quorsec;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
+using namespace quorsec;
+
 namespace {
 
 TRunResult Admin(const std::vector<std::string> &Arguments) {

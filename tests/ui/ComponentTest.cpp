@@ -11,6 +11,8 @@
 #include "platform/ui/FormCreation.h"
 #include "platform/ui/TComponent.h"
 
+using namespace quorsec;
+
 namespace {
 
 struct TLoadedLog {

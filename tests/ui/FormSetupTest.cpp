@@ -8,6 +8,8 @@
 #include "platform/ui/FormSetup.h"
 #include "platform/ui/Glyphs.h"
 
+using namespace quorsec;
+
 namespace {
 
 TEST(FormSetup, DialogHasATitleButNoCloseBoxAndSitsCentred) {

@@ -11,6 +11,8 @@
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/MessageRecorder.h"
 
+using namespace quorsec;
+
 namespace {
 
 // A dialog with an edit box and a default button, as our dialogs have.

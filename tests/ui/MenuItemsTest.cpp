@@ -8,6 +8,8 @@
 
 #include "platform/ui/MenuItems.h"
 
+using namespace quorsec;
+
 namespace {
 
 // &File (Open, Recent > Doc1, separator) on a menu bar; a pop-up menu held by

@@ -13,6 +13,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
 
+using namespace quorsec;
+
 namespace {
 
 using TMessage = TMessageRecorder::TMessage;

@@ -8,6 +8,8 @@
 
 #include "platform/ui/Terminate.h"
 
+using namespace quorsec;
+
 namespace {
 
 constexpr int HangFallbackMs = 10000;

@@ -4,6 +4,8 @@
 
 #include "platform/ui/Text8.h"
 
+using namespace quorsec;
+
 namespace {
 
 TEST(Text8, RoundTripsExactly) {

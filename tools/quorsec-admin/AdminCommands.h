@@ -5,6 +5,10 @@
 
 #include "tools/quorsec-admin/Command.h"
 
+namespace quorsec {
+
 std::span<const TCommand> ListCommands();    // users, groups, actions, add-*, delete-*
 std::span<const TCommand> MemberCommands();  // grant, revoke, join, leave, allow, disallow
 std::span<const TCommand> LogonCommands();   // seed, passwd, logon, test-access
+
+}  // namespace quorsec

@@ -9,6 +9,8 @@
 #include "EIniFile/TEIniFile.h"
 #include "tools/quorsec-admin/CommandLine.h"
 
+namespace quorsec {
+
 struct TCommand {
   std::string_view Name;
   std::string_view Operands;  // as shown in the help, e.g. "FILE SECTION KEY"
@@ -22,3 +24,5 @@ struct TCommand {
 TEIniFile OpenStore(const TCommandLine &Line);
 
 std::span<const TCommand> StoreCommands();
+
+}  // namespace quorsec

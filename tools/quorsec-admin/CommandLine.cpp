@@ -6,6 +6,8 @@
 
 #include "platform/runtime/InOutError.h"
 
+namespace quorsec {
+
 namespace {
 
 std::string ReadKeyFile(const std::string &Path) {
@@ -61,3 +63,5 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
 std::string DataFilePath(const std::string &Operand) {
   return Operand.find('/') == std::string::npos ? "./" + Operand : Operand;
 }
+
+}  // namespace quorsec

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace quorsec {
+
 enum ExitCode { ExitDone = 0, ExitRefused = 1, ExitUsage = 2, ExitFileError = 3 };
 
 // A malformed command line: exit 2.
@@ -35,3 +37,5 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments);
 
 // A bare file name means the current directory here, not the library's default data directory.
 std::string DataFilePath(const std::string &Operand);
+
+}  // namespace quorsec

@@ -1,11 +1,13 @@
 // users, groups, actions and the commands that add to and delete from those master lists.
 
-#include "Quorsec/NumberedList.h"
-#include "Quorsec/SchemaNames.h"
-#include "Quorsec/SecurityRules.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/MasterLists.h"
 #include "tools/quorsec-admin/OperandChecks.h"
+
+namespace quorsec {
 
 namespace {
 
@@ -102,3 +104,5 @@ const TCommand Commands[] = {
 std::span<const TCommand> ListCommands() {
   return Commands;
 }
+
+}  // namespace quorsec

@@ -1,9 +1,11 @@
 // seed, passwd, logon and test-access: the security rules, run from the shell.
 
-#include "Quorsec/SecurityRules.h"
+#include "schema/SecurityRules.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/MasterLists.h"
 #include "tools/quorsec-admin/OperandChecks.h"
+
+namespace quorsec {
 
 namespace {
 
@@ -68,3 +70,5 @@ const TCommand Commands[] = {
 std::span<const TCommand> LogonCommands() {
   return Commands;
 }
+
+}  // namespace quorsec

@@ -2,6 +2,8 @@
 
 #include "tools/quorsec-admin/CommandLine.h"
 
+namespace quorsec {
+
 const TMasterList UserList{"user", Lists::Users};
 const TMasterList GroupList{"group", Lists::Groups};
 const TMasterList ActionList{"action", Lists::Actions};
@@ -17,3 +19,5 @@ bool IsListed(const TEIniFile &Store, const TMasterList &List, const std::string
 void RequireListed(const TEIniFile &Store, const TMasterList &List, const std::string &Name) {
   if (!IsListed(Store, List, Name)) throw ERefused("no " + Named(List, Name));
 }
+
+}  // namespace quorsec

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "EIniFile/TEIniFile.h"
-#include "Quorsec/NumberedList.h"
+#include "schema/NumberedList.h"
+
+namespace quorsec {
 
 struct TMasterList {
   const char *Noun;  // "user", "group", "action"
@@ -24,3 +26,5 @@ bool IsListed(const TEIniFile &Store, const TMasterList &List, const std::string
 
 // Throws ERefused when Name is not listed.
 void RequireListed(const TEIniFile &Store, const TMasterList &List, const std::string &Name);
+
+}  // namespace quorsec

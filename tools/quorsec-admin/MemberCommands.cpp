@@ -1,9 +1,11 @@
 // grant/revoke, join/leave, allow/disallow: the member lists in a user's or a group's section.
 
-#include "Quorsec/NumberedList.h"
+#include "schema/NumberedList.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/MasterLists.h"
 #include "tools/quorsec-admin/OperandChecks.h"
+
+namespace quorsec {
 
 namespace {
 
@@ -76,3 +78,5 @@ const TCommand Commands[] = {
 std::span<const TCommand> MemberCommands() {
   return Commands;
 }
+
+}  // namespace quorsec

@@ -1,7 +1,9 @@
 #include "tools/quorsec-admin/OperandChecks.h"
 
-#include "Quorsec/SecurityRules.h"
+#include "schema/SecurityRules.h"
 #include "tools/quorsec-admin/PasswordInput.h"
+
+namespace quorsec {
 
 namespace {
 
@@ -32,3 +34,5 @@ std::string PasswordOperand(const TCommandLine &Line) {
   RefuseTooLong("password", Password);
   return Password;
 }
+
+}  // namespace quorsec

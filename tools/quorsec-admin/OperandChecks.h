@@ -7,6 +7,8 @@
 
 #include "tools/quorsec-admin/CommandLine.h"
 
+namespace quorsec {
+
 // The options a command takes besides the file key.
 struct TExtraOptions {
   bool Password = false;
@@ -23,3 +25,5 @@ const std::string &NameOperand(const TCommandLine &Line, std::size_t Index,
 
 // The password the command works with (see PasswordFrom); ERefused when it is too long.
 std::string PasswordOperand(const TCommandLine &Line);
+
+}  // namespace quorsec

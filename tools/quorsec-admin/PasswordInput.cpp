@@ -7,6 +7,8 @@
 #include <iostream>
 #include <iterator>
 
+namespace quorsec {
+
 namespace {
 
 constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
@@ -71,3 +73,5 @@ std::string PasswordFrom(const TCommandLine &Line) {
   const TEchoOff Guard;
   return ReadLine(std::cin);
 }
+
+}  // namespace quorsec

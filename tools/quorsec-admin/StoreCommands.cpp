@@ -5,6 +5,8 @@
 #include "tools/quorsec-admin/Command.h"
 #include "tools/quorsec-admin/OperandChecks.h"
 
+namespace quorsec {
+
 namespace {
 
 // Control bytes and the backslash are escaped so that one entry is always one line of text.
@@ -74,3 +76,5 @@ const TCommand Commands[] = {
 std::span<const TCommand> StoreCommands() {
   return Commands;
 }
+
+}  // namespace quorsec

@@ -9,6 +9,7 @@
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Command.h"
 
+namespace quorsec {
 namespace {
 
 std::vector<TCommand> AllCommands() {
@@ -79,7 +80,8 @@ int Run(const std::vector<std::string> &Arguments) {
 }
 
 }  // namespace
+}  // namespace quorsec
 
 int main(int argc, char **argv) {
-  return Run(std::vector<std::string>(argv + 1, argv + argc));
+  return quorsec::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "EIniFile/RecordFormat.h"
-#include "Quorsec/NumberedList.h"
-#include "Quorsec/SchemaNames.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
 #include "tests/support/TempDir.h"
+
+using namespace quorsec;
 
 namespace {
 

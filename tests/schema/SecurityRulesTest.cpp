@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "EIniFile/RecordFormat.h"
-#include "Quorsec/NumberedList.h"
-#include "Quorsec/SchemaNames.h"
-#include "Quorsec/SecurityRules.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
 #include "tests/support/TempDir.h"
+
+using namespace quorsec;
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "EIniFile/TEIniFile.h"
-#include "Quorsec/SchemaNames.h"
+#include "schema/SchemaNames.h"
+
+namespace quorsec {
 
 // A kind of name and its lists: the keys of a list of such names, and what the master list in
 // "Main" implies for a name of this kind.
@@ -57,3 +59,5 @@ bool DeleteFromMasterList(TEIniFile &Store, const TListKind &Kind, const std::st
 // reader looks past the count. Returns the number withdrawn.
 int WithdrawFromMemberList(TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                            const TStrings &Names);
+
+}  // namespace quorsec

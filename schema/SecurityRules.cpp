@@ -1,9 +1,11 @@
-#include "Quorsec/SecurityRules.h"
+#include "schema/SecurityRules.h"
 
 #include "EIniFile/RecordFormat.h"
-#include "Quorsec/NumberedList.h"
-#include "Quorsec/SchemaNames.h"
 #include "platform/runtime/TextConvert.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+
+namespace quorsec {
 
 using namespace Schema;
 
@@ -130,3 +132,5 @@ bool ChangeUserPassword(TEIniFile &Store, const std::string &UserName,
   SetUserPassword(Store, UserName, NewPassword);
   return true;
 }
+
+}  // namespace quorsec

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quorsec {
+
 namespace Schema {
 
 inline const std::string MainSection = "Main";
@@ -34,3 +36,5 @@ inline std::string GroupSection(const std::string &GroupName) {
 }
 
 }  // namespace Schema
+
+}  // namespace quorsec

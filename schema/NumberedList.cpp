@@ -1,10 +1,12 @@
-#include "Quorsec/NumberedList.h"
+#include "schema/NumberedList.h"
 
 #include <algorithm>
 
 #include "EIniFile/RecordFormat.h"
-#include "Quorsec/SchemaNames.h"
 #include "platform/runtime/TextConvert.h"
+#include "schema/SchemaNames.h"
+
+namespace quorsec {
 
 namespace {
 
@@ -87,3 +89,5 @@ int WithdrawFromMemberList(TEIniFile &Store, const std::string &Section, const T
   if (Withdrawn > 0) WriteItems(Store, Section, Kind, Kept);
   return Withdrawn;
 }
+
+}  // namespace quorsec

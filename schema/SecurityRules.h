@@ -10,6 +10,8 @@
 #include "EIniFile/TEIniFile.h"
 #include "platform/runtime/DateTime.h"
 
+namespace quorsec {
+
 // Names (users, groups, actions) and passwords are limited so that every entry the file ever
 // writes for them fits in one record. Longer ones are refused, never shortened.
 constexpr std::size_t MaxNameLength = 200;
@@ -63,3 +65,5 @@ bool UserMayPerform(const TEIniFile &Store, const std::string &UserName, const s
 // Replaces the user's password when OldPassword equals the stored one exactly.
 bool ChangeUserPassword(TEIniFile &Store, const std::string &UserName,
                         const std::string &OldPassword, const std::string &NewPassword);
+
+}  // namespace quorsec

@@ -1,0 +1,13 @@
+#pragma once
+// Everything a host application calls, in one include: the component, the action name of a menu
+// command, form creation with the loaded notification, wiring a command to a handler that shows
+// our errors instead of letting them reach the event loop, text and time conversions for what
+// the component reports, and the message hook that lets a host's tests answer our message boxes.
+
+#include "Quorsec/MenuCaption.h"
+#include "Quorsec/Quorsec.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/ui/Click.h"
+#include "platform/ui/FormCreation.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Text8.h"
