@@ -1,6 +1,7 @@
 #include "Quorsec/Quorsec.h"
 
 #include "Quorsec/ShowForm.h"
+#include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/runtime/Paths.h"
@@ -117,6 +118,10 @@ bool TQuorSecurity::ChangePassword() {
   if (FUserName.empty()) return false;
   const TShownForm<TfrmChangePasswd> Shown(this, frmChangePasswd);
   return Shown.Form().PasswordChanged;
+}
+
+void TQuorSecurity::ActionsSetup() {
+  const TShownForm<TfrmActions> Shown(this, frmActions);
 }
 
 void TQuorSecurity::Loaded() {

@@ -71,6 +71,9 @@ class TQuorSecurity : public TComponent {
   bool LogOn();
   // The change-password dialog for the logged-on user; false at once when nobody is logged on.
   bool ChangePassword();
+  // The actions dialog, for anybody: hosts call it at run time and Qt Designer as the
+  // component's verb, so it asks for no logon.
+  void ActionsSetup();
   // At run time with AutoIdentify set: the logon dialog, and the application ends when nobody
   // logs on.
   void Loaded() override;

@@ -1,4 +1,4 @@
-// The two forms as laid out: geometry, tab order and captions. Each test also leaves a
+// The forms as laid out: geometry, tab order and captions. Each test also leaves a
 // screenshot under the build folder for a person to look at.
 
 #include <gtest/gtest.h>
@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 
+#include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "platform/ui/ListBoxText.h"
 
 using namespace quorsec;
 
@@ -36,18 +39,24 @@ QStringList TabOrder(QWidget &Form) {
 QString CaptionOf(QWidget *W) {
   if (auto *Label = qobject_cast<QLabel *>(W)) return Label->text();
   if (auto *Button = qobject_cast<QPushButton *>(W)) return Button->text();
+  if (qobject_cast<QListWidget *>(W) != nullptr) return "";
   return qobject_cast<QLineEdit *>(W)->text();
 }
 
+// Buttons of the standard kinds carry their glyph; the others show their caption only.
+bool IsStandardButton(const QPushButton &Button) {
+  return QStringList{"OK", "Cancel", "Close"}.contains(Button.text());
+}
+
 void CheckLayout(QDialog &Form, const QString &Title, QSize Client,
-                 const std::vector<TControl> &Controls) {
+                 const std::vector<TControl> &Controls, bool Bold = true) {
   EXPECT_EQ(Form.windowTitle(), Title);
   EXPECT_EQ(Form.size(), Client);
   EXPECT_EQ(Form.minimumSize(), Client);
   EXPECT_EQ(Form.maximumSize(), Client);
   EXPECT_FALSE(Form.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(Form.windowFlags() & Qt::WindowSystemMenuHint);
-  EXPECT_TRUE(Form.font().bold());
+  EXPECT_EQ(Form.font().bold(), Bold);
 
   QStringList ExpectedTabs;
   std::vector<const TControl *> Tabbed;
@@ -70,7 +79,7 @@ void CheckLayout(QDialog &Form, const QString &Title, QSize Client,
     if (auto *Button = qobject_cast<QPushButton *>(W)) {
       EXPECT_FALSE(Button->isDefault());
       EXPECT_FALSE(Button->autoDefault());
-      EXPECT_FALSE(Button->icon().isNull());
+      EXPECT_EQ(Button->icon().isNull(), !IsStandardButton(*Button));
     }
     if (Control.TabPosition >= 0) Tabbed.push_back(&Control);
   }
@@ -121,6 +130,39 @@ TEST(FormLayout, ChangePasswordDialog) {
   EXPECT_FALSE(Form.PasswordChanged);
   Form.eOldPassword->setText("old");
   SaveScreenshot(Form, "change-password-dialog");
+}
+
+TEST(FormLayout, ActionsDialog) {
+  TfrmActions Form;
+  CheckLayout(Form, "Actions", {556, 378},
+              {{"Label1", {28, 8, 105, 16}, -1, "Defined Actions:"},
+               {"lbActions", {12, 28, 225, 329}, 0, ""},
+               {"Label2", {252, 84, 75, 16}, -1, "New Action:"},
+               {"eActionNAme", {336, 80, 121, 24}, 1, ""},
+               {"btnAddAction", {458, 72, 26, 20}, 2, "+"},
+               {"btnDelAction", {458, 92, 26, 20}, 3, "-"},
+               {"btnAddFromFile", {304, 180, 100, 33}, 4, "AddFromFile"},
+               {"btnAddFromMnu", {304, 148, 100, 33}, 5, "AddFromMenu"},
+               {"BitBtn1", {448, 330, 100, 33}, 6, "Close"}},
+              false);
+  EXPECT_EQ(Form.lbActions->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_FALSE(Form.lbActions->isSortingEnabled());
+  EXPECT_TRUE(Form.btnAddFromFile->isHidden());
+  EXPECT_EQ(Form.Security, nullptr);
+
+  // Declaration order is creation order, the order of the form's children.
+  QStringList Members;
+  for (QObject *Child : Form.children()) {
+    if (qobject_cast<QWidget *>(Child) != nullptr) Members << Child->objectName();
+  }
+  EXPECT_EQ(Members,
+            (QStringList{"lbActions", "eActionNAme", "btnAddAction", "btnDelAction",
+                         "btnAddFromFile", "btnAddFromMnu", "BitBtn1", "Label1", "Label2"}));
+
+  SetListBoxItems(Form.lbActions, {"&File_&Open", "&File_Recent_Doc1", "&File_E&xit", "Help"}, 16);
+  Form.lbActions->setCurrentRow(1);
+  Form.eActionNAme->setText("Edit_Cut");
+  SaveScreenshot(Form, "actions-dialog");
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "dialogs/Actndef/Actndef.h"
+
+#include <QKeyEvent>
+
+#include "Quorsec/Quorsec.h"
+#include "dialogs/Actndef/MenuImport.h"
+#include "platform/ui/Click.h"
+#include "platform/ui/CloseButton.h"
+#include "platform/ui/FormSetup.h"
+#include "platform/ui/HandlerBoundary.h"
+#include "platform/ui/ListBoxText.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Text8.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
+
+namespace quorsec {
+
+TfrmActions *frmActions = nullptr;
+
+namespace {
+constexpr int ActionRowHeight = 16;
+}  // namespace
+
+TfrmActions::TfrmActions(QWidget *Owner) : QDialog(Owner) {
+  setupUi(this);
+  PrepareDialog(this, 556, 378, 13);
+  MakeCloseButton(BitBtn1);
+  OnClick(btnAddAction, [this] { btnAddActionClick(); });
+  OnClick(btnDelAction, [this] { btnDelActionClick(); });
+  OnClick(btnAddFromMnu, [this] { btnAddFromMnuClick(); });
+  OnClick(BitBtn1, [this] { BitBtn1Click(); });
+}
+
+void TfrmActions::FormShow() {
+  lbActions->clear();
+  TEIniFile Store = Security->OpenStore();
+  SetListBoxItems(lbActions, ReadList(Store, Schema::MainSection, Lists::Actions), ActionRowHeight);
+  SeedAdministratorIfNoUsers(Store);
+  Store.Release();
+}
+
+void TfrmActions::btnAddActionClick() {
+  Security->AddAction(FromQString(eActionNAme->text()));
+  FormShow();
+}
+
+void TfrmActions::btnDelActionClick() {
+  // The stored list is rewritten without the selected name; with no row selected there is no
+  // name, and the list stays whole.
+  const std::vector<std::string> Selected = SelectedListBoxItems(lbActions);
+  if (Selected.empty()) return;
+  TEIniFile Store = Security->OpenStore();
+  const bool HadActions = ListCount(Store, Schema::MainSection, Lists::Actions) > 0;
+  if (HadActions) DeleteFromMasterList(Store, Lists::Actions, Selected.front());
+  Store.Release();
+  if (HadActions) FormShow();
+}
+
+void TfrmActions::btnAddFromMnuClick() {
+  const QMenuBar *MainMenu = MainMenuOf(Security);
+  if (MainMenu == nullptr) {
+    ShowMessage("The window of this component has no main menu: nothing was imported.");
+    return;
+  }
+  const std::vector<std::string> Names = MenuImportNames(*MainMenu);
+  // A caption too long to store stops the import before anything is added.
+  for (const std::string &Name : Names) CheckNameLength("action name", Name);
+  for (const std::string &Name : Names) Security->AddAction(Name);
+  FormShow();
+}
+
+void TfrmActions::BitBtn1Click() {
+  close();
+}
+
+void TfrmActions::showEvent(QShowEvent *Event) {
+  QDialog::showEvent(Event);
+  RunHandler([this] { FormShow(); });
+}
+
+void TfrmActions::keyPressEvent(QKeyEvent *Event) {
+  Event->accept();
+}
+
+}  // namespace quorsec

@@ -1,0 +1,25 @@
+#pragma once
+// What the actions dialog imports from a main menu: one action name per command, named from the
+// captions of the menu-item model, so that an imported name is the one GetCompMenuCaption gives
+// the command at run time.
+
+#include <string>
+#include <vector>
+
+class QMenuBar;
+class QWidget;
+
+namespace quorsec {
+
+// The menu bar of the nearest QMainWindow that holds Component; null when there is no such
+// window or it has no menu bar. A component sits on some widget inside its window, so the window
+// is found among all its ancestors, not only its parent.
+const QMenuBar *MainMenuOf(const QWidget *Component);
+
+// Depth first in menu order, one name per leaf that is no separator: the captions from the
+// top-level item down, joined by "_", leading empty captions dropped with their "_"; a leaf whose
+// name is then empty gives none. A submenu that holds itself, directly or further down, is not
+// entered again.
+std::vector<std::string> MenuImportNames(const QMenuBar &Bar);
+
+}  // namespace quorsec
