@@ -46,6 +46,7 @@ TNotesWindow::TNotesWindow(QWidget *Parent) : QMainWindow(Parent) {
   OnClick(HelpAbout, [this] { HelpAboutClick(); });
   OnClick(AdminChangePassword, [this] { AdminChangePasswordClick(); });
   OnClick(AdminLogOnAgain, [this] { AdminLogOnAgainClick(); });
+  OnClick(AdminActions, [this] { AdminActionsClick(); });
   connect(ViewWordWrap, &QAction::toggled, Editor, [this](bool Wrap) {
     Editor->setLineWrapMode(Wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   });
@@ -138,6 +139,11 @@ void TNotesWindow::AdminLogOnAgainClick() {
   // A cancelled logon leaves nobody logged on, and ApplyAccess then disables every command.
   Security->LogOn();
   ApplyAccess();
+}
+
+void TNotesWindow::AdminActionsClick() {
+  // The catalogue the administrator grants from; its import reads this window's menus.
+  Security->ActionsSetup();
 }
 
 void TNotesWindow::closeEvent(QCloseEvent *Event) {

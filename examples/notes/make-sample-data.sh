@@ -47,4 +47,8 @@ done
 for action in "${reading[@]}"; do run allow "$work" Readers "$action"; done
 for action in "${managing[@]}"; do run grant "$work" Manager "$action"; done
 
+# The administrator's own command: the catalogue of actions, with its import from the menus.
+run add-action "$work" "&Administration_&Actions..."
+run grant "$work" Manager "&Administration_&Actions..."
+
 mv -f "$work" "$output"

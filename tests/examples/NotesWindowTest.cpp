@@ -14,12 +14,15 @@
 #include <memory>
 
 #include "Quorsec/MenuCaption.h"
+#include "dialogs/Actndef/Actndef.h"
+#include "dialogs/Actndef/MenuImport.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "examples/notes/MenuCommands.h"
 #include "examples/notes/NotesWindow.h"
 #include "platform/ui/FormCreation.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
+#include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
@@ -228,6 +231,41 @@ TEST_F(NotesDemo, NotesSurviveSavingAndOpeningAndUnsavedOnesAreNotDroppedUnasked
   ASSERT_EQ(Messages.Messages().size(), 2u);
   EXPECT_EQ(Messages.Messages()[1].Text.rfind("Cannot save " + Unwritable + ": ", 0), 0u);
   EXPECT_TRUE(Window->isWindowModified());
+}
+
+TEST_F(NotesDemo, OnlyTheAdministratorIsGrantedTheActionsDialog) {
+  for (const TSampleUser *User : SampleUsers) {
+    SCOPED_TRACE(User->Name);
+    const std::unique_ptr<TNotesWindow> Window = OpenAs(*User);
+    EXPECT_EQ(Window->Security->TestAccess(GetCompMenuCaption(Window->AdminActions)),
+              User == &Manager);
+  }
+}
+
+TEST_F(NotesDemo, ImportingTheMenusDefinesExactlyTheNamesTheDemoAsksAbout) {
+  const std::unique_ptr<TNotesWindow> Window = OpenAs(Manager);
+  std::vector<std::string> Asked;  // what ApplyAccess and the guards hand to TestAccess
+  for (const QAction *Command : MenuCommands(*Window->menubar)) {
+    Asked.push_back(GetCompMenuCaption(Command));
+  }
+  TModalScript Script([&](QDialog &Dialog) {
+    TfrmActions &Form = ModalAs<TfrmActions>(Dialog);
+    Form.btnAddFromMnuClick();
+    QDir().mkpath(QUORSEC_SCREENSHOT_DIR);
+    EXPECT_TRUE(Form.grab().save(QUORSEC_SCREENSHOT_DIR "/demo-actions-imported.png"));
+  });
+  Window->AdminActions->trigger();
+  ASSERT_TRUE(Script.Ran());
+
+  EXPECT_EQ(MenuImportNames(*Window->menubar), Asked);
+  TEIniFile Store = Window->Security->OpenStore();
+  const TStrings Defined = ReadList(Store, Schema::MainSection, Lists::Actions);
+  Store.Release();
+  std::vector<std::string> Sorted = Defined;
+  std::sort(Sorted.begin(), Sorted.end());
+  std::sort(Asked.begin(), Asked.end());
+  EXPECT_EQ(Sorted, Asked);  // the sample file held no other names, and now holds every one
+  EXPECT_TRUE(Messages.Messages().empty());
 }
 
 }  // namespace
