@@ -3,6 +3,7 @@
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/grpdef/grpdef.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Terminate.h"
@@ -117,6 +118,19 @@ bool TQuorSecurity::ChangePassword() {
   if (FUserName.empty()) return false;
   const TShownForm<TfrmChangePasswd> Shown(this, frmChangePasswd);
   return Shown.Form().PasswordChanged;
+}
+
+void TQuorSecurity::GroupSetup() {
+  if (!LoggedOnUserMayManage()) return;
+  const TShownForm<TfrmDefineGroups> Shown(this, frmDefineGroups);
+}
+
+bool TQuorSecurity::LoggedOnUserMayManage() const {
+  if (FUserName.empty()) return false;
+  TEIniFile Store = OpenStore();
+  const bool MayManage = IsAdministrator(Store, FUserName);
+  Store.Release();
+  return MayManage;
 }
 
 void TQuorSecurity::Loaded() {

@@ -71,12 +71,17 @@ class TQuorSecurity : public TComponent {
   bool LogOn();
   // The change-password dialog for the logged-on user; false at once when nobody is logged on.
   bool ChangePassword();
+  // The group setup dialog, for a logged-on administrator only; anybody else gets nothing, not
+  // even a message. The marker is read from the file at every call.
+  void GroupSetup();
   // At run time with AutoIdentify set: the logon dialog, and the application ends when nobody
   // logs on.
   void Loaded() override;
 
  private:
   bool Listed(const TListKind &Kind, const std::string &Name) const;
+  // Whether somebody is logged on whose section holds the administrator marker now.
+  bool LoggedOnUserMayManage() const;
 
   bool FActive = false;
   bool FAutoIdentify = true;

@@ -1,16 +1,20 @@
-// The two forms as laid out: geometry, tab order and captions. Each test also leaves a
+// The forms as laid out: geometry, tab order and captions. Each test also leaves a
 // screenshot under the build folder for a person to look at.
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/grpdef/grpdef.h"
+#include "platform/ui/ListBoxText.h"
 
 using namespace quorsec;
 
@@ -28,7 +32,8 @@ QStringList TabOrder(QWidget &Form) {
   QStringList Order;
   QWidget *First = Form.nextInFocusChain();
   for (QWidget *W = First; W != &Form; W = W->nextInFocusChain()) {
-    if (W->focusPolicy() & Qt::TabFocus) Order << W->objectName();
+    // A control's inner editor hands its focus to the control: it is no stop of its own.
+    if ((W->focusPolicy() & Qt::TabFocus) && W->focusProxy() == nullptr) Order << W->objectName();
   }
   return Order;
 }
@@ -36,18 +41,25 @@ QStringList TabOrder(QWidget &Form) {
 QString CaptionOf(QWidget *W) {
   if (auto *Label = qobject_cast<QLabel *>(W)) return Label->text();
   if (auto *Button = qobject_cast<QPushButton *>(W)) return Button->text();
+  if (qobject_cast<QListWidget *>(W) != nullptr) return "";
+  if (auto *Box = qobject_cast<QComboBox *>(W)) return Box->currentText();
   return qobject_cast<QLineEdit *>(W)->text();
 }
 
+// Buttons of the standard kinds carry their glyph; the others show their caption only.
+bool IsStandardButton(const QPushButton &Button) {
+  return QStringList{"OK", "Cancel", "Close"}.contains(Button.text());
+}
+
 void CheckLayout(QDialog &Form, const QString &Title, QSize Client,
-                 const std::vector<TControl> &Controls) {
+                 const std::vector<TControl> &Controls, bool Bold = true) {
   EXPECT_EQ(Form.windowTitle(), Title);
   EXPECT_EQ(Form.size(), Client);
   EXPECT_EQ(Form.minimumSize(), Client);
   EXPECT_EQ(Form.maximumSize(), Client);
   EXPECT_FALSE(Form.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(Form.windowFlags() & Qt::WindowSystemMenuHint);
-  EXPECT_TRUE(Form.font().bold());
+  EXPECT_EQ(Form.font().bold(), Bold);
 
   QStringList ExpectedTabs;
   std::vector<const TControl *> Tabbed;
@@ -70,7 +82,7 @@ void CheckLayout(QDialog &Form, const QString &Title, QSize Client,
     if (auto *Button = qobject_cast<QPushButton *>(W)) {
       EXPECT_FALSE(Button->isDefault());
       EXPECT_FALSE(Button->autoDefault());
-      EXPECT_FALSE(Button->icon().isNull());
+      EXPECT_EQ(Button->icon().isNull(), !IsStandardButton(*Button));
     }
     if (Control.TabPosition >= 0) Tabbed.push_back(&Control);
   }
@@ -121,6 +133,44 @@ TEST(FormLayout, ChangePasswordDialog) {
   EXPECT_FALSE(Form.PasswordChanged);
   Form.eOldPassword->setText("old");
   SaveScreenshot(Form, "change-password-dialog");
+}
+
+TEST(FormLayout, GroupSetupDialog) {
+  TfrmDefineGroups Form;
+  CheckLayout(Form, "Group Setup", {397, 224},
+              {{"Label2", {14, 16, 85, 16}, -1, "Group Name:"},
+               {"cbGroupList", {106, 12, 145, 24}, 0, ""},
+               {"btnDelUser", {252, 12, 29, 24}, 4, "-"},
+               {"btnAddGroup", {316, 11, 29, 25}, 3, "+"},
+               {"Label6", {38, 51, 131, 16}, -1, "Not Allowed Actions:"},
+               {"lbNotSelectedActions", {28, 71, 149, 97}, 2, ""},
+               {"Label3", {234, 51, 105, 16}, -1, "Allowed Actions:"},
+               {"lbActions", {220, 71, 149, 97}, 1, ""},
+               {"BitBtn1", {16, 184, 73, 33}, 5, "Close"}});
+  EXPECT_TRUE(Form.cbGroupList->isEditable());
+  EXPECT_EQ(Form.cbGroupList->insertPolicy(), QComboBox::NoInsert);  // typing lists no group
+  EXPECT_TRUE(Form.btnAddGroup->isHidden());
+  for (const QListWidget *List : {Form.lbActions, Form.lbNotSelectedActions}) {
+    SCOPED_TRACE(List->objectName().toStdString());
+    EXPECT_EQ(List->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(List->dragEnabled());
+    EXPECT_FALSE(List->isSortingEnabled());
+  }
+  EXPECT_EQ(Form.Security, nullptr);
+
+  // Declaration order is creation order, the order of the form's children.
+  QStringList Members;
+  for (QObject *Child : Form.children()) {
+    if (qobject_cast<QWidget *>(Child) != nullptr) Members << Child->objectName();
+  }
+  EXPECT_EQ(Members, (QStringList{"cbGroupList", "lbActions", "lbNotSelectedActions", "btnAddGroup",
+                                  "btnDelUser", "Label2", "Label3", "Label6", "BitBtn1"}));
+
+  Form.cbGroupList->setEditText("Editors");
+  SetListBoxItems(Form.lbActions, {"&File_&Open...", "&File_&Save", "&Edit_Cu&t"}, 16);
+  SetListBoxItems(Form.lbNotSelectedActions, {"&File_&New", "&Edit_&Paste", "&Help_&About"}, 16);
+  Form.lbActions->item(1)->setSelected(true);
+  SaveScreenshot(Form, "group-setup-dialog");
 }
 
 }  // namespace

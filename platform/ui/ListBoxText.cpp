@@ -1,0 +1,26 @@
+#include "platform/ui/ListBoxText.h"
+
+#include <QListWidget>
+
+#include "platform/ui/Text8.h"
+
+namespace quorsec {
+
+void SetListBoxItems(QListWidget *List, const std::vector<std::string> &Items, int ItemHeight) {
+  List->clear();
+  for (const std::string &Text : Items) {
+    auto *Row = new QListWidgetItem(ToQString(Text), List);
+    Row->setSizeHint(QSize(0, ItemHeight));
+  }
+}
+
+std::vector<std::string> SelectedListBoxItems(const QListWidget *List) {
+  std::vector<std::string> Texts;
+  for (int Row = 0; Row < List->count(); ++Row) {
+    const QListWidgetItem *Item = List->item(Row);
+    if (Item->isSelected()) Texts.push_back(FromQString(Item->text()));
+  }
+  return Texts;
+}
+
+}  // namespace quorsec

@@ -1,0 +1,17 @@
+#pragma once
+// A list box of our 8-bit texts: filling one and reading its selection.
+
+#include <string>
+#include <vector>
+
+class QListWidget;
+
+namespace quorsec {
+
+// Replaces the rows of List with Items, in order, each row ItemHeight pixels high.
+void SetListBoxItems(QListWidget *List, const std::vector<std::string> &Items, int ItemHeight);
+
+// The texts of the selected rows, top to bottom; empty when nothing is selected.
+std::vector<std::string> SelectedListBoxItems(const QListWidget *List);
+
+}  // namespace quorsec
