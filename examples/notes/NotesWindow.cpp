@@ -46,6 +46,7 @@ TNotesWindow::TNotesWindow(QWidget *Parent) : QMainWindow(Parent) {
   OnClick(HelpAbout, [this] { HelpAboutClick(); });
   OnClick(AdminChangePassword, [this] { AdminChangePasswordClick(); });
   OnClick(AdminLogOnAgain, [this] { AdminLogOnAgainClick(); });
+  OnClick(AdminGroups, [this] { AdminGroupsClick(); });
   connect(ViewWordWrap, &QAction::toggled, Editor, [this](bool Wrap) {
     Editor->setLineWrapMode(Wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   });
@@ -137,6 +138,12 @@ void TNotesWindow::AdminChangePasswordClick() {
 void TNotesWindow::AdminLogOnAgainClick() {
   // A cancelled logon leaves nobody logged on, and ApplyAccess then disables every command.
   Security->LogOn();
+  ApplyAccess();
+}
+
+void TNotesWindow::AdminGroupsClick() {
+  // Opens for administrators only. What the dialog changed may concern the user logged on here.
+  Security->GroupSetup();
   ApplyAccess();
 }
 

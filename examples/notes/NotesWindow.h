@@ -31,6 +31,7 @@ class TNotesWindow : public QMainWindow, public Ui::TNotesWindow {
   void HelpAboutClick();
   void AdminChangePasswordClick();
   void AdminLogOnAgainClick();
+  void AdminGroupsClick();
 
  protected:
   void closeEvent(QCloseEvent *Event) override;

@@ -47,4 +47,8 @@ done
 for action in "${reading[@]}"; do run allow "$work" Readers "$action"; done
 for action in "${managing[@]}"; do run grant "$work" Manager "$action"; done
 
+# The administrator's own command: groups and what each allows.
+run add-action "$work" "&Administration_&Groups..."
+run grant "$work" Manager "&Administration_&Groups..."
+
 mv -f "$work" "$output"
