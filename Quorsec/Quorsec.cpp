@@ -4,6 +4,7 @@
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/grpdef/grpdef.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Terminate.h"
@@ -122,6 +123,19 @@ bool TQuorSecurity::ChangePassword() {
 
 void TQuorSecurity::ActionsSetup() {
   const TShownForm<TfrmActions> Shown(this, frmActions);
+}
+
+void TQuorSecurity::GroupSetup() {
+  if (!LoggedOnUserMayManage()) return;
+  const TShownForm<TfrmDefineGroups> Shown(this, frmDefineGroups);
+}
+
+bool TQuorSecurity::LoggedOnUserMayManage() const {
+  if (FUserName.empty()) return false;
+  TEIniFile Store = OpenStore();
+  const bool MayManage = IsAdministrator(Store, FUserName);
+  Store.Release();
+  return MayManage;
 }
 
 void TQuorSecurity::Loaded() {

@@ -74,12 +74,17 @@ class TQuorSecurity : public TComponent {
   // The actions dialog, for anybody: hosts call it at run time and Qt Designer as the
   // component's verb, so it asks for no logon.
   void ActionsSetup();
+  // The group setup dialog, for a logged-on administrator only; anybody else gets nothing, not
+  // even a message. The marker is read from the file at every call.
+  void GroupSetup();
   // At run time with AutoIdentify set: the logon dialog, and the application ends when nobody
   // logs on.
   void Loaded() override;
 
  private:
   bool Listed(const TListKind &Kind, const std::string &Name) const;
+  // Whether somebody is logged on whose section holds the administrator marker now.
+  bool LoggedOnUserMayManage() const;
 
   bool FActive = false;
   bool FAutoIdentify = true;

@@ -1,6 +1,7 @@
 #include "schema/NumberedList.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/TextConvert.h"
@@ -16,6 +17,28 @@ void WriteItems(TEIniFile &Store, const std::string &Section, const TListKind &K
   for (std::size_t I = 0; I < Items.size(); ++I) {
     Store.WriteString(Section, ItemKey(Kind, static_cast<int>(I + 1)), Items[I]);
   }
+}
+
+// Rewrites a member list without the items Withdraw picks (by position from 1, or by text) and
+// returns how many it took; when it takes none, nothing is written.
+int WithdrawWhere(TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                  const std::function<bool(int Position, const std::string &Item)> &Withdraw) {
+  const TStrings Items = ReadList(Store, Section, Kind);
+  TStrings Kept;
+  for (std::size_t I = 0; I < Items.size(); ++I) {
+    if (!Withdraw(static_cast<int>(I + 1), Items[I])) Kept.push_back(Items[I]);
+  }
+  const int Withdrawn = static_cast<int>(Items.size() - Kept.size());
+  if (Withdrawn > 0) WriteItems(Store, Section, Kind, Kept);
+  return Withdrawn;
+}
+
+bool SameIgnoringCase(const std::string &A, const std::string &B) {
+  const auto Lower = [](char C) {
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+  };
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                    [&](char X, char Y) { return Lower(X) == Lower(Y); });
 }
 
 }  // namespace
@@ -80,14 +103,27 @@ bool DeleteFromMasterList(TEIniFile &Store, const TListKind &Kind, const std::st
 
 int WithdrawFromMemberList(TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                            const TStrings &Names) {
-  const TStrings Items = ReadList(Store, Section, Kind);
-  TStrings Kept;
-  for (const std::string &Item : Items) {
-    if (std::find(Names.begin(), Names.end(), Item) == Names.end()) Kept.push_back(Item);
+  return WithdrawWhere(Store, Section, Kind, [&Names](int, const std::string &Item) {
+    return std::find(Names.begin(), Names.end(), Item) != Names.end();
+  });
+}
+
+int WithdrawPositionsFromMemberList(TEIniFile &Store, const std::string &Section,
+                                    const TListKind &Kind, const std::vector<int> &Positions) {
+  return WithdrawWhere(Store, Section, Kind, [&Positions](int Position, const std::string &) {
+    return std::find(Positions.begin(), Positions.end(), Position) != Positions.end();
+  });
+}
+
+TStrings NotHeldIgnoringCase(const TStrings &All, const TStrings &Held) {
+  TStrings Offered;
+  for (const std::string &Name : All) {
+    const bool IsHeld = std::any_of(Held.begin(), Held.end(), [&](const std::string &Member) {
+      return SameIgnoringCase(Name, Member);
+    });
+    if (!IsHeld) Offered.push_back(Name);
   }
-  const int Withdrawn = static_cast<int>(Items.size() - Kept.size());
-  if (Withdrawn > 0) WriteItems(Store, Section, Kind, Kept);
-  return Withdrawn;
+  return Offered;
 }
 
 }  // namespace quorsec

@@ -4,6 +4,7 @@
 // group's section. Every reader and writer of a list goes through these functions.
 
 #include <string>
+#include <vector>
 
 #include "EIniFile/TEIniFile.h"
 #include "schema/SchemaNames.h"
@@ -59,5 +60,16 @@ bool DeleteFromMasterList(TEIniFile &Store, const TListKind &Kind, const std::st
 // reader looks past the count. Returns the number withdrawn.
 int WithdrawFromMemberList(TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                            const TStrings &Names);
+
+// Withdraws the items at Positions (1 for the first; order and repeats do not matter) from a
+// member list: a name listed twice keeps the copy that is not named. The dialogs withdraw the
+// rows a person selected, which are positions in the list as they loaded it. Positions outside
+// 1..count are ignored. Returns the number withdrawn; none writes nothing.
+int WithdrawPositionsFromMemberList(TEIniFile &Store, const std::string &Section,
+                                    const TListKind &Kind, const std::vector<int> &Positions);
+
+// The names of All, in their order and with their repeats, that Held does not hold when letter
+// case is ignored (ASCII letters): what a dialog offers to add beside what is held already.
+TStrings NotHeldIgnoringCase(const TStrings &All, const TStrings &Held);
 
 }  // namespace quorsec

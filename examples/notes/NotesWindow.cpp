@@ -47,6 +47,7 @@ TNotesWindow::TNotesWindow(QWidget *Parent) : QMainWindow(Parent) {
   OnClick(AdminChangePassword, [this] { AdminChangePasswordClick(); });
   OnClick(AdminLogOnAgain, [this] { AdminLogOnAgainClick(); });
   OnClick(AdminActions, [this] { AdminActionsClick(); });
+  OnClick(AdminGroups, [this] { AdminGroupsClick(); });
   connect(ViewWordWrap, &QAction::toggled, Editor, [this](bool Wrap) {
     Editor->setLineWrapMode(Wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   });
@@ -144,6 +145,12 @@ void TNotesWindow::AdminLogOnAgainClick() {
 void TNotesWindow::AdminActionsClick() {
   // The catalogue the administrator grants from; its import reads this window's menus.
   Security->ActionsSetup();
+}
+
+void TNotesWindow::AdminGroupsClick() {
+  // Opens for administrators only. What the dialog changed may concern the user logged on here.
+  Security->GroupSetup();
+  ApplyAccess();
 }
 
 void TNotesWindow::closeEvent(QCloseEvent *Event) {

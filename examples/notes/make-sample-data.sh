@@ -50,5 +50,8 @@ for action in "${managing[@]}"; do run grant "$work" Manager "$action"; done
 # The administrator's own command: the catalogue of actions, with its import from the menus.
 run add-action "$work" "&Administration_&Actions..."
 run grant "$work" Manager "&Administration_&Actions..."
+# The administrator's own command: groups and what each allows.
+run add-action "$work" "&Administration_&Groups..."
+run grant "$work" Manager "&Administration_&Groups..."
 
 mv -f "$work" "$output"

@@ -103,7 +103,9 @@ TEST_F(ActionsDialog, ShowingSeedsTheAdministratorIntoAFileWithoutUsersOnce) {
       EXPECT_EQ(FileBytes(), Before);
     }
     EXPECT_EQ(Rows(*Form.lbActions), Case.Before == Actions ? TNames{"File_&Open"} : TNames{});
-    if (Form.lbActions->count() > 0) EXPECT_EQ(Form.lbActions->sizeHintForRow(0), 16);
+    if (Form.lbActions->count() > 0) {
+      EXPECT_EQ(Form.lbActions->sizeHintForRow(0), 16);
+    }
 
     const std::vector<std::uint8_t> AfterFirstShow = FileBytes();
     Form.FormShow();

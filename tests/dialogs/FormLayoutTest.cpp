@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/grpdef/grpdef.h"
 #include "platform/ui/ListBoxText.h"
 
 using namespace quorsec;
@@ -31,7 +33,8 @@ QStringList TabOrder(QWidget &Form) {
   QStringList Order;
   QWidget *First = Form.nextInFocusChain();
   for (QWidget *W = First; W != &Form; W = W->nextInFocusChain()) {
-    if (W->focusPolicy() & Qt::TabFocus) Order << W->objectName();
+    // A control's inner editor hands its focus to the control: it is no stop of its own.
+    if ((W->focusPolicy() & Qt::TabFocus) && W->focusProxy() == nullptr) Order << W->objectName();
   }
   return Order;
 }
@@ -40,6 +43,7 @@ QString CaptionOf(QWidget *W) {
   if (auto *Label = qobject_cast<QLabel *>(W)) return Label->text();
   if (auto *Button = qobject_cast<QPushButton *>(W)) return Button->text();
   if (qobject_cast<QListWidget *>(W) != nullptr) return "";
+  if (auto *Box = qobject_cast<QComboBox *>(W)) return Box->currentText();
   return qobject_cast<QLineEdit *>(W)->text();
 }
 
@@ -87,6 +91,15 @@ void CheckLayout(QDialog &Form, const QString &Title, QSize Client,
             [](const TControl *A, const TControl *B) { return A->TabPosition < B->TabPosition; });
   for (const TControl *Control : Tabbed) ExpectedTabs << Control->Name;
   EXPECT_EQ(TabOrder(Form), ExpectedTabs);
+}
+
+// The form's controls in creation order, which is the order of their declaration.
+QStringList MemberNames(const QWidget &Form) {
+  QStringList Names;
+  for (const QObject *Child : Form.children()) {
+    if (qobject_cast<const QWidget *>(Child) != nullptr) Names << Child->objectName();
+  }
+  return Names;
 }
 
 void SaveScreenshot(QWidget &Form, const QString &Name) {
@@ -150,12 +163,7 @@ TEST(FormLayout, ActionsDialog) {
   EXPECT_TRUE(Form.btnAddFromFile->isHidden());
   EXPECT_EQ(Form.Security, nullptr);
 
-  // Declaration order is creation order, the order of the form's children.
-  QStringList Members;
-  for (QObject *Child : Form.children()) {
-    if (qobject_cast<QWidget *>(Child) != nullptr) Members << Child->objectName();
-  }
-  EXPECT_EQ(Members,
+  EXPECT_EQ(MemberNames(Form),
             (QStringList{"lbActions", "eActionNAme", "btnAddAction", "btnDelAction",
                          "btnAddFromFile", "btnAddFromMnu", "BitBtn1", "Label1", "Label2"}));
 
@@ -163,6 +171,40 @@ TEST(FormLayout, ActionsDialog) {
   Form.lbActions->setCurrentRow(1);
   Form.eActionNAme->setText("Edit_Cut");
   SaveScreenshot(Form, "actions-dialog");
+}
+
+TEST(FormLayout, GroupSetupDialog) {
+  TfrmDefineGroups Form;
+  CheckLayout(Form, "Group Setup", {397, 224},
+              {{"Label2", {14, 16, 85, 16}, -1, "Group Name:"},
+               {"cbGroupList", {106, 12, 145, 24}, 0, ""},
+               {"btnDelUser", {252, 12, 29, 24}, 4, "-"},
+               {"btnAddGroup", {316, 11, 29, 25}, 3, "+"},
+               {"Label6", {38, 51, 131, 16}, -1, "Not Allowed Actions:"},
+               {"lbNotSelectedActions", {28, 71, 149, 97}, 2, ""},
+               {"Label3", {234, 51, 105, 16}, -1, "Allowed Actions:"},
+               {"lbActions", {220, 71, 149, 97}, 1, ""},
+               {"BitBtn1", {16, 184, 73, 33}, 5, "Close"}});
+  EXPECT_TRUE(Form.cbGroupList->isEditable());
+  EXPECT_EQ(Form.cbGroupList->insertPolicy(), QComboBox::NoInsert);  // typing lists no group
+  EXPECT_TRUE(Form.btnAddGroup->isHidden());
+  for (const QListWidget *List : {Form.lbActions, Form.lbNotSelectedActions}) {
+    SCOPED_TRACE(List->objectName().toStdString());
+    EXPECT_EQ(List->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(List->dragEnabled());
+    EXPECT_FALSE(List->isSortingEnabled());
+  }
+  EXPECT_EQ(Form.Security, nullptr);
+
+  EXPECT_EQ(MemberNames(Form),
+            (QStringList{"cbGroupList", "lbActions", "lbNotSelectedActions", "btnAddGroup",
+                         "btnDelUser", "Label2", "Label3", "Label6", "BitBtn1"}));
+
+  Form.cbGroupList->setEditText("Editors");
+  SetListBoxItems(Form.lbActions, {"&File_&Open...", "&File_&Save", "&Edit_Cu&t"}, 16);
+  SetListBoxItems(Form.lbNotSelectedActions, {"&File_&New", "&Edit_&Paste", "&Help_&About"}, 16);
+  Form.lbActions->item(1)->setSelected(true);
+  SaveScreenshot(Form, "group-setup-dialog");
 }
 
 }  // namespace

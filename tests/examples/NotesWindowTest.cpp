@@ -17,6 +17,7 @@
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Actndef/MenuImport.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/grpdef/grpdef.h"
 #include "examples/notes/MenuCommands.h"
 #include "examples/notes/NotesWindow.h"
 #include "platform/ui/FormCreation.h"
@@ -266,6 +267,66 @@ TEST_F(NotesDemo, ImportingTheMenusDefinesExactlyTheNamesTheDemoAsksAbout) {
   std::sort(Asked.begin(), Asked.end());
   EXPECT_EQ(Sorted, Asked);  // the sample file held no other names, and now holds every one
   EXPECT_TRUE(Messages.Messages().empty());
+}
+
+const QAction *CommandNamed(const TNotesWindow &Window, const std::string &Name) {
+  for (const QAction *Command : MenuCommands(*Window.menubar)) {
+    if (GetCompMenuCaption(Command) == Name) return Command;
+  }
+  return nullptr;
+}
+
+TEST_F(NotesDemo, GroupsOpensTheGroupSetupForTheAdministratorOnly) {
+  for (const TSampleUser *User : SampleUsers) {
+    SCOPED_TRACE(User->Name);
+    const std::unique_ptr<TNotesWindow> Window = OpenAs(*User);
+    EXPECT_EQ(GetCompMenuCaption(Window->mnuAdministration->actions().back()),
+              "&Administration_&Groups...");
+    EXPECT_EQ(Window->Security->TestAccess("&Administration_&Groups..."), User == &Manager);
+    QStringList Groups;
+    TModalScript Script([&](QDialog &Dialog) {
+      const TfrmDefineGroups &Form = ModalAs<TfrmDefineGroups>(Dialog);
+      for (int I = 0; I < Form.cbGroupList->count(); ++I) Groups << Form.cbGroupList->itemText(I);
+    });
+    Window->AdminGroups->trigger();
+    EXPECT_EQ(Script.Ran(), User == &Manager);
+    EXPECT_EQ(Groups, User == &Manager ? (QStringList{"Editors", "Readers"}) : QStringList());
+  }
+}
+
+TEST_F(NotesDemo, AGroupTheAdministratorDefinesGivesItsMembersItsCommands) {
+  const std::unique_ptr<TNotesWindow> Window = OpenAs(Manager);
+  const char *const Allowed[] = {"&File_&Save", "&Edit_&Paste"};
+  TModalScript Script([&](QDialog &Dialog) {
+    TfrmDefineGroups &Form = ModalAs<TfrmDefineGroups>(Dialog);
+    Form.cbGroupList->setEditText("Writers");
+    Form.cbGroupListChange();
+    Form.cbGroupListExit();  // asks, and the recorder answers Yes
+    for (int Row = 0; Row < Form.lbNotSelectedActions->count(); ++Row) {
+      const std::string Action = FromQString(Form.lbNotSelectedActions->item(Row)->text());
+      for (const char *Name : Allowed) {
+        if (Action == Name) Form.lbNotSelectedActions->item(Row)->setSelected(true);
+      }
+    }
+    Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+    Form.BitBtn1Click();
+  });
+  Window->AdminGroups->trigger();
+  ASSERT_TRUE(Script.Ran());
+  // What quorsec-admin join does.
+  TEIniFile Store = Window->Security->OpenStore();
+  AppendToList(Store, Schema::UserSection("bob"), Lists::Groups, {"Writers"});
+  Store.Release();
+
+  TModalScript LogOn([](QDialog &Dialog) { LogOnAs(Dialog, Bob); });
+  Window->AdminLogOnAgain->trigger();
+  ASSERT_TRUE(LogOn.Ran());
+  for (const char *Name : Allowed) {
+    SCOPED_TRACE(Name);
+    ASSERT_NE(CommandNamed(*Window, Name), nullptr);
+    EXPECT_TRUE(CommandNamed(*Window, Name)->isEnabled());
+  }
+  EXPECT_FALSE(CommandNamed(*Window, "&File_&New")->isEnabled());  // and nothing more
 }
 
 }  // namespace

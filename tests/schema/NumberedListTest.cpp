@@ -125,4 +125,79 @@ TEST_F(NumberedList, MemberWithdrawKeepsTheOthersInOrder) {
   EXPECT_EQ(WithdrawFromMemberList(Store, "User_Anna", Lists::Actions, {"x"}), 0);
 }
 
+TEST_F(NumberedList, PositionWithdrawTakesTheRowsNotTheirNames) {
+  struct {
+    const char *What;
+    TStrings Before;
+    std::vector<int> Positions;
+    int Withdrawn;
+    TStrings After;
+    TStrings Section;  // every entry afterwards: keys above the count stay as they were
+  } Cases[] = {
+      {"the second of three",
+       {"A", "B", "C"},
+       {2},
+       1,
+       {"A", "C"},
+       {"Actions=2", "Action1=A", "Action2=C", "Action3=C"}},
+      {"one copy of a name listed twice",
+       {"Print", "Save", "Print"},
+       {1},
+       1,
+       {"Save", "Print"},
+       {"Actions=2", "Action1=Save", "Action2=Print", "Action3=Print"}},
+      {"two of four, out of order and repeated",
+       {"A", "B", "C", "D"},
+       {3, 1, 3},
+       2,
+       {"B", "D"},
+       {"Actions=2", "Action1=B", "Action2=D", "Action3=C", "Action4=D"}},
+      {"all", {"A", "B"}, {1, 2}, 2, {}, {"Actions=0", "Action1=A", "Action2=B"}},
+      {"none: nothing written",
+       {"A", "B"},
+       {},
+       0,
+       {"A", "B"},
+       {"Actions=2", "Action1=A", "Action2=B"}},
+      {"outside the list: ignored",
+       {"A", "B"},
+       {0, -1, 3},
+       0,
+       {"A", "B"},
+       {"Actions=2", "Action1=A", "Action2=B"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Store.EraseSection("Group_G");
+    AppendToList(Store, "Group_G", Lists::Actions, Case.Before);
+    EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, Case.Positions),
+              Case.Withdrawn);
+    EXPECT_EQ(ReadList(Store, "Group_G", Lists::Actions), Case.After);
+    EXPECT_EQ(SectionEntries("Group_G"), Case.Section);
+  }
+}
+
+TEST_F(NumberedList, PositionWithdrawFromNothingWritesNothing) {
+  EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, {1}), 0);
+  EXPECT_FALSE(Store.SectionExists("Group_G"));
+}
+
+TEST(ListComplement, OffersWhatIsNotHeldIgnoringLetterCase) {
+  struct {
+    const char *What;
+    TStrings All, Held, Offered;
+  } Cases[] = {
+      {"nothing held", {"A", "B"}, {}, {"A", "B"}},
+      {"case ignored", {"Sales", "SALES", "Staff"}, {"sales"}, {"Staff"}},
+      {"master order and repeats kept", {"B", "A", "B", "C"}, {"C"}, {"B", "A", "B"}},
+      {"a held name no master lists", {"A"}, {"Gone"}, {"A"}},
+      {"non-ASCII bytes compared exactly", {"\xC3\x84rger"}, {"\xC3\xA4rger"}, {"\xC3\x84rger"}},
+      {"a prefix is another name", {"Sale"}, {"Sales"}, {"Sale"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    EXPECT_EQ(NotHeldIgnoringCase(Case.All, Case.Held), Case.Offered);
+  }
+}
+
 }  // namespace

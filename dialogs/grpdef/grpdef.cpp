@@ -1,0 +1,159 @@
+#include "dialogs/grpdef/grpdef.h"
+
+#include <QKeyEvent>
+
+#include "Quorsec/Quorsec.h"
+#include "platform/runtime/TextConvert.h"
+#include "platform/ui/Click.h"
+#include "platform/ui/CloseButton.h"
+#include "platform/ui/ComboBoxEvents.h"
+#include "platform/ui/ComboBoxItems.h"
+#include "platform/ui/FormSetup.h"
+#include "platform/ui/HandlerBoundary.h"
+#include "platform/ui/ListBoxRows.h"
+#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListDragDrop.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Text8.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
+
+namespace quorsec {
+
+TfrmDefineGroups *frmDefineGroups = nullptr;
+
+namespace {
+constexpr int ActionRowHeight = 16;
+}  // namespace
+
+TfrmDefineGroups::TfrmDefineGroups(QWidget *Owner) : QDialog(Owner) {
+  setupUi(this);
+  PrepareDialog(this, 397, 224, 13);
+  MakeCloseButton(BitBtn1);
+  OnChange(cbGroupList, [this] { cbGroupListChange(); });
+  OnExit(cbGroupList, [this] { cbGroupListExit(); });
+  OnClick(btnAddGroup, [this] { btnAddUserClick(); });
+  OnClick(btnDelUser, [this] { btnDelUserClick(); });
+  OnClick(BitBtn1, [this] { BitBtn1Click(); });
+  OnListDragDrop(
+      lbActions, [this](QObject *Source, bool &Accept) { lbActionsDragOver(Source, Accept); },
+      [this](QObject *Source) { lbActionsDragDrop(Source); });
+  OnListDragDrop(
+      lbNotSelectedActions,
+      [this](QObject *Source, bool &Accept) { lbNotSelectedActionsDragOver(Source, Accept); },
+      [this](QObject *Source) { lbNotSelectedActionsDragDrop(Source); });
+}
+
+std::string TfrmDefineGroups::GroupName() const {
+  return FromQString(cbGroupList->currentText());
+}
+
+void TfrmDefineGroups::FormShow() {
+  TEIniFile Store = Security->OpenStore();
+  const TStrings Groups = ReadList(Store, Schema::MainSection, Lists::Groups);
+  Store.Release();
+  SetComboBoxItems(cbGroupList, Groups);
+}
+
+void TfrmDefineGroups::cbGroupListChange() {
+  const std::string Group = GroupName();
+  if (Group.empty()) return;  // the lists go on showing the last group
+  TEIniFile Store = Security->OpenStore();
+  const TStrings Allowed = ReadList(Store, Schema::GroupSection(Group), Lists::Actions);
+  const TStrings Defined = ReadList(Store, Schema::MainSection, Lists::Actions);
+  Store.Release();
+  SetListBoxItems(lbActions, Allowed, ActionRowHeight);
+  SetListBoxItems(lbNotSelectedActions, NotHeldIgnoringCase(Defined, Allowed), ActionRowHeight);
+}
+
+void TfrmDefineGroups::cbGroupListExit() {
+  cbGroupList->setEditText(ToQString(Trim(GroupName())));
+  btnAddUserClick();
+}
+
+void TfrmDefineGroups::btnAddUserClick() {
+  const std::string Group = GroupName();
+  if (Group.empty() || Security->GroupExist(Group)) return;
+  CheckNameLength("group name", Group);
+  if (!MessageDlgYesNo("Add Group \"" + Group + "\" to Group list?")) {
+    SelectFirstComboBoxItem(cbGroupList);
+    cbGroupListChange();
+    return;
+  }
+  TEIniFile Store = Security->OpenStore();
+  AppendToList(Store, Schema::MainSection, Lists::Groups, {Group});
+  Store.Release();
+  FormShow();
+}
+
+void TfrmDefineGroups::btnDelUserClick() {
+  const std::string Group = GroupName();
+  if (!Security->GroupExist(Group)) return;
+  TEIniFile Store = Security->OpenStore();
+  const bool InUse = FirstMemberOfGroup(Store, Group).has_value();
+  if (!InUse) DeleteFromMasterList(Store, Lists::Groups, Group);
+  Store.Release();
+  // Said once the file is free again: a message box can stay up for a long time.
+  if (InUse) ShowMessage("Group Is In Use.\xFE");
+  cbGroupList->setEditText("");
+  cbGroupListChange();
+  FormShow();
+}
+
+void TfrmDefineGroups::btnAddActionClick() {
+  const std::string Group = GroupName();
+  if (Group.empty()) return;  // no section "Group_" for a name nobody typed
+  const TStrings Chosen = SelectedListBoxItems(lbNotSelectedActions);
+  if (!Chosen.empty()) {
+    TEIniFile Store = Security->OpenStore();
+    AppendToList(Store, Schema::GroupSection(Group), Lists::Actions, Chosen);
+    Store.Release();
+  }
+  cbGroupListChange();
+}
+
+void TfrmDefineGroups::btnDelActionClick() {
+  const std::string Group = GroupName();
+  if (Group.empty()) return;
+  // The list shows the group's actions row for row, so the selected rows are the entries to
+  // withdraw; a name listed twice keeps its unselected copy.
+  const std::vector<int> Chosen = SelectedListBoxPositions(lbActions);
+  if (!Chosen.empty()) {
+    TEIniFile Store = Security->OpenStore();
+    WithdrawPositionsFromMemberList(Store, Schema::GroupSection(Group), Lists::Actions, Chosen);
+    Store.Release();
+  }
+  cbGroupListChange();
+}
+
+void TfrmDefineGroups::lbActionsDragOver(QObject *Source, bool &Accept) {
+  Accept = Source == lbNotSelectedActions;
+}
+
+void TfrmDefineGroups::lbNotSelectedActionsDragOver(QObject *Source, bool &Accept) {
+  Accept = Source == lbActions;
+}
+
+void TfrmDefineGroups::lbActionsDragDrop(QObject *) {
+  btnAddActionClick();
+}
+
+void TfrmDefineGroups::lbNotSelectedActionsDragDrop(QObject *) {
+  btnDelActionClick();
+}
+
+void TfrmDefineGroups::BitBtn1Click() {
+  close();
+}
+
+void TfrmDefineGroups::showEvent(QShowEvent *Event) {
+  QDialog::showEvent(Event);
+  RunHandler([this] { FormShow(); });
+}
+
+void TfrmDefineGroups::keyPressEvent(QKeyEvent *Event) {
+  Event->accept();
+}
+
+}  // namespace quorsec

@@ -1,0 +1,49 @@
+#pragma once
+// The group setup dialog: groups and the actions each allows. Every change is written when it
+// is made; the dialog holds nothing but what it last read from the data file.
+
+#include <QDialog>
+#include <string>
+
+#include "ui_grpdef.h"
+
+namespace quorsec {
+
+class TQuorSecurity;
+
+class TfrmDefineGroups : public QDialog, public Ui::TfrmDefineGroups {
+  Q_OBJECT
+
+ public:
+  explicit TfrmDefineGroups(QWidget *Owner = nullptr);
+
+  TQuorSecurity *Security = nullptr;  // not owned
+
+  void FormShow();
+  void cbGroupListChange();
+  void cbGroupListExit();
+  // The add and delete buttons act on the group in the name box.
+  void btnAddUserClick();
+  void btnDelUserClick();
+  void btnAddActionClick();
+  void btnDelActionClick();
+  void lbActionsDragOver(QObject *Source, bool &Accept);
+  void lbNotSelectedActionsDragOver(QObject *Source, bool &Accept);
+  void lbActionsDragDrop(QObject *Source);
+  void lbNotSelectedActionsDragDrop(QObject *Source);
+  void BitBtn1Click();
+
+ protected:
+  void showEvent(QShowEvent *Event) override;
+  // Enter and Escape mean nothing here: no default or cancel button.
+  void keyPressEvent(QKeyEvent *Event) override;
+
+ private:
+  // The text of the name box: the group every handler works on.
+  std::string GroupName() const;
+};
+
+// The group setup dialog while it is shown.
+extern TfrmDefineGroups *frmDefineGroups;
+
+}  // namespace quorsec

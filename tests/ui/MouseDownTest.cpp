@@ -1,0 +1,56 @@
+// Mouse-button presses reach the handler before the control acts on them.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPointer>
+#include <QtTest/QTest>
+#include <stdexcept>
+
+#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/MouseDown.h"
+
+using namespace quorsec;
+
+namespace {
+
+TEST(OnMouseDown, HandlerSeesTheButtonThePlaceAndTheListAsItWas) {
+  struct {
+    Qt::MouseButton Button;
+  } Cases[] = {{Qt::LeftButton}, {Qt::RightButton}, {Qt::MiddleButton}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Button);
+    QListWidget List;
+    List.addItems({"Sales", "Staff", "Print"});
+    List.setCurrentRow(0);
+    List.show();
+    // On the third item, which the press would make current.
+    const QPoint At = List.visualItemRect(List.item(2)).center();
+    int Presses = 0;
+    OnMouseDown(&List, [&](Qt::MouseButton Button, QPoint Position) {
+      ++Presses;
+      EXPECT_EQ(Button, Case.Button);
+      EXPECT_EQ(Position, At);
+      EXPECT_EQ(List.currentRow(), 0);  // the press has not reached the list yet
+    });
+    QTest::mousePress(List.viewport(), Case.Button, {}, At);
+    QTest::mouseRelease(List.viewport(), Case.Button, {}, At);
+    EXPECT_EQ(Presses, 1);
+  }
+}
+
+TEST(OnMouseDown, HandlerMayDestroyTheControlAndErrorsAreShown) {
+  TMessageRecorder Recorder;
+  auto *List = new QListWidget;
+  const QPointer<QListWidget> Alive(List);
+  OnMouseDown(List, [&](Qt::MouseButton, QPoint) {
+    delete List;
+    throw std::runtime_error("gone");
+  });
+  QTest::mousePress(List->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(Alive.isNull());
+  EXPECT_EQ(Recorder.Messages(),
+            (std::vector<TMessageRecorder::TMessage>{{TMessageKind::Information, "gone"}}));
+}
+
+}  // namespace
