@@ -1,5 +1,6 @@
 #include "Quorsec/Quorsec.h"
 
+#include "Quorsec/ActionGuard.h"
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
@@ -57,6 +58,7 @@ bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APa
   FUserName = AUserName;
   FUserPassword = APassword;
   FActive = true;
+  emit UserChanged();
   return true;
 }
 
@@ -96,6 +98,22 @@ bool TQuorSecurity::TestAccess(const std::string &Action) const {
   return Allowed;
 }
 
+std::unordered_set<std::string> TQuorSecurity::GrantedActions() const {
+  if (FUserName.empty()) return {};
+  TEIniFile Store = OpenStore();
+  std::unordered_set<std::string> Granted = quorsec::GrantedActions(Store, FUserName);
+  Store.Release();
+  return Granted;
+}
+
+bool TQuorSecurity::IsAdministrator() const {
+  if (FUserName.empty()) return false;
+  TEIniFile Store = OpenStore();
+  const bool Administrator = quorsec::IsAdministrator(Store, FUserName);
+  Store.Release();
+  return Administrator;
+}
+
 bool TQuorSecurity::ChangePasswordEx(const std::string &OldPassword,
                                      const std::string &NewPassword) {
   if (FUserName.empty()) return false;
@@ -110,6 +128,8 @@ bool TQuorSecurity::LogOn() {
   FUserName.clear();
   FUserPassword.clear();
   const TShownForm<TfrmLogon> Shown(this, frmLogon);
+  // A logon in the dialog has announced its user already.
+  if (FUserName.empty()) emit UserChanged();
   return Shown.Form().LoggedOn;
 }
 
@@ -123,6 +143,19 @@ void TQuorSecurity::Loaded() {
   TComponent::Loaded();
   if (IsDesigning() || !FAutoIdentify) return;
   if (!LogOn()) Terminate();
+}
+
+void TQuorSecurity::GuardActions(QWidget *Window) {
+  if (Window == nullptr) return;
+  for (const TActionGuard *Guard :
+       Window->findChildren<TActionGuard *>(Qt::FindDirectChildrenOnly)) {
+    if (Guard->Follows(*this)) return;
+  }
+  new TActionGuard(*this, *Window);  // owned by Window
+}
+
+void TQuorSecurity::NotifyGrantsChanged() {
+  emit GrantsChanged();
 }
 
 }  // namespace quorsec
