@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <clocale>
 #include <filesystem>
@@ -15,12 +18,12 @@
 
 #include "Quorsec/MenuCaption.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
-#include "examples/notes/MenuCommands.h"
 #include "examples/notes/NotesWindow.h"
 #include "platform/ui/FormCreation.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
 #include "schema/SchemaNames.h"
+#include "tests/examples/MenuCommands.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -118,7 +121,6 @@ class NotesDemo : public ::testing::Test {
     TModalScript Script([&User](QDialog &Dialog) { LogOnAs(Dialog, User); });
     std::unique_ptr<TNotesWindow> Window(CreateForm<TNotesWindow>());
     EXPECT_TRUE(Script.Ran());
-    Window->ApplyAccess();
     return Window;
   }
 
@@ -127,20 +129,66 @@ class NotesDemo : public ::testing::Test {
   TMessageRecorder Messages;
 };
 
-TEST_F(NotesDemo, SampleFileNamesEveryCommandOfTheMenus) {
+TEST_F(NotesDemo, SampleFileNamesEveryCommandOfTheMenusButTheTwoExemptOnes) {
   const TNotesWindow Window;
   std::vector<std::string> MenuNames;
+  QList<const QAction *> Exempt;
   for (const QAction *Command : MenuCommands(*Window.menubar)) {
-    if (!Window.mnuAdministration->actions().contains(Command)) {
+    if (Command->property("quorsecAlwaysAllowed").toBool()) {
+      Exempt.append(Command);
+    } else {
       MenuNames.push_back(GetCompMenuCaption(Command));
     }
   }
+  EXPECT_EQ(Exempt, (QList<const QAction *>{Window.AdminChangePassword, Window.AdminLogOnAgain}));
   std::vector<std::string> TableNames;
   for (const TCommandRights &Row : Commands) {
     TableNames.push_back(Row.Action);
     EXPECT_TRUE(Window.Security->ActionExist(Row.Action)) << Row.Action;
   }
   EXPECT_EQ(MenuNames, TableNames);
+}
+
+TEST_F(NotesDemo, TheEditorsContextMenuFollowsTheUserToo) {
+  using TShown = std::vector<std::pair<std::string, bool>>;  // caption, enabled
+  const struct {
+    const TSampleUser *User;
+    TShown Shown;
+  } Cases[] = {
+      // Redo is off because there is nothing to redo, as Qt decides.
+      {&Alice,
+       {{"&Undo", true},
+        {"&Redo", false},
+        {"Cu&t", true},
+        {"&Copy", true},
+        {"&Paste", true},
+        {"Delete", true},
+        {"Select All", true}}},
+      // A read-only editor offers only these two.
+      {&Bob, {{"&Copy", true}, {"Select All", true}}},
+      {&Manager, {{"&Copy", false}, {"Select All", false}}},
+  };
+  QApplication::clipboard()->setText("pasted");
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.User->Name);
+    const std::unique_ptr<TNotesWindow> Window = OpenAs(*Case.User);
+    Window->Editor->setPlainText("notes");
+    if (!Window->Editor->isReadOnly()) Window->Editor->insertPlainText("typed");
+    Window->Editor->selectAll();
+    QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            Window->Editor->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Window->Editor->viewport(), &Click);
+    const std::unique_ptr<QMenu> Menu(Window->Editor->findChild<QMenu *>());
+    ASSERT_NE(Menu, nullptr);
+    TShown Shown;
+    for (const QAction *Item : Menu->actions()) {
+      if (!Item->isSeparator()) Shown.emplace_back(GetCompMenuCaption(Item), Item->isEnabled());
+    }
+    EXPECT_EQ(Shown, Case.Shown);
+    for (const auto &[Name, Enabled] : Shown) {
+      EXPECT_TRUE(Window->Security->ActionExist(Name)) << Name;
+    }
+  }
 }
 
 TEST_F(NotesDemo, EachSampleUserSeesTheCommandsTheFileGrants) {
@@ -187,7 +235,6 @@ TEST_F(NotesDemo, CancelledStartUpLogonEndsTheDemo) {
   TModalScript Script([](QDialog &Dialog) { ModalAs<TfrmLogon>(Dialog).btnCancelClick(); });
   const std::unique_ptr<TNotesWindow> Window(CreateForm<TNotesWindow>());
   ASSERT_TRUE(Script.Ran());
-  Window->ApplyAccess();
   Window->show();
   bool LoopEndedByItself = true;
   QTimer Guard;  // ends a loop that would otherwise never return, failing the test
