@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QActionGroup>
 #include <QApplication>
 #include <QChildEvent>
 #include <QDockWidget>
@@ -56,7 +57,7 @@ void TActionGuard::Evaluate() {
   FGranted.clear();
   if (FSecurity) RunHandler([this] { FGranted = FSecurity->GrantedActions(); });
   QList<QPointer<QAction>> Actions;
-  for (QAction *Action : FHostEnabled.keys()) Actions.append(Action);
+  for (QAction *Action : FGuarded) Actions.append(Action);
   // Host code that reacts to a change may delete an action further down the list.
   for (const QPointer<QAction> &Action : Actions) {
     if (Action) Enforce(Action);
@@ -80,10 +81,17 @@ bool TActionGuard::eventFilter(QObject *Watched, QEvent *Event) {
       }
       break;
     }
+    case QEvent::ActionChanged: {
+      // Sent to the action itself after any change: a new caption, or a new group that took
+      // a denied action out of its mask.
+      auto *Action = qobject_cast<QAction *>(Watched);
+      if (Action != nullptr && FGuarded.contains(Action)) Enforce(Action);
+      break;
+    }
     case QEvent::DynamicPropertyChange: {
       auto *Action = qobject_cast<QAction *>(Watched);
       const QByteArray Name = static_cast<QDynamicPropertyChangeEvent *>(Event)->propertyName();
-      if (Action != nullptr && FHostEnabled.contains(Action) &&
+      if (Action != nullptr && FGuarded.contains(Action) &&
           (Name == ActionNameProperty || Name == AlwaysAllowedProperty)) {
         Enforce(Action);
       }
@@ -116,14 +124,16 @@ void TActionGuard::Guard(QAction *Action, QSet<const QWidget *> &Walked) {
     return;
   }
   // Added again elsewhere (a menu after a tool bar), the action may have a new name.
-  if (FHostEnabled.contains(Action)) {
-    Enforce(Action);
-    return;
+  if (!FGuarded.contains(Action)) {
+    FGuarded.insert(Action);
+    connect(Action, &QAction::enabledChanged, this,
+            [this, Action](bool Enabled) { HostSetEnabled(Action, Enabled); });
+    connect(Action, &QObject::destroyed, this, [this, Action] {
+      FGuarded.remove(Action);
+      FHostWanted.remove(Action);
+      delete FMasks.take(Action);
+    });
   }
-  FHostEnabled.insert(Action, Action->isEnabled());
-  connect(Action, &QAction::enabledChanged, this,
-          [this, Action](bool Enabled) { HostSetEnabled(Action, Enabled); });
-  connect(Action, &QObject::destroyed, this, [this, Action] { FHostEnabled.remove(Action); });
   Enforce(Action);
 }
 
@@ -155,32 +165,69 @@ bool TActionGuard::Allowed(const QAction *Action) const {
   return Action->property(AlwaysAllowedProperty).toBool() || FGranted.count(ActionName(Action)) > 0;
 }
 
-void TActionGuard::HostSetEnabled(QAction *Action, bool Enabled) {
-  if (FEnforcing.contains(Action)) {
-    // Host code answering the guard's own change: that is what the host wants now.
-    if (Enabled != (FHostEnabled.value(Action) && Allowed(Action))) {
-      FHostEnabled[Action] = Enabled;
-    }
-    return;
-  }
-  FHostEnabled[Action] = Enabled;
-  if (Enabled && !Allowed(Action)) Enforce(Action);
+bool TActionGuard::Masked(const QAction *Action) const {
+  const auto Mask = FMasks.find(const_cast<QAction *>(Action));
+  return Mask != FMasks.end() && Action->actionGroup() == *Mask;
 }
 
 void TActionGuard::Enforce(QAction *Action) {
   if (FEnforcing.contains(Action)) return;
-  const auto Target = [this, Action] { return FHostEnabled.value(Action) && Allowed(Action); };
-  if (Action->isEnabled() == Target()) return;
-  const QPointer<QAction> Alive(Action);
+  // Host code that moved a masked action into a group of its own has taken the mask off.
+  if (FMasks.contains(Action) && !Masked(Action)) delete FMasks.take(Action);
   FEnforcing.insert(Action);
-  Action->setEnabled(Target());
-  // Host code that answers every change with one of its own would go on for ever; the guard
-  // has the last word, and says it without a signal for such code to answer.
-  if (Alive && Action->isEnabled() != Target()) {
-    const QSignalBlocker Quiet(Action);
-    Action->setEnabled(Target());
+  if (Allowed(Action)) {
+    Allow(Action);
+  } else {
+    Deny(Action);
   }
   FEnforcing.remove(Action);
+}
+
+void TActionGuard::Allow(QAction *Action) {
+  if (QActionGroup *Mask = FMasks.take(Action)) {
+    Mask->setEnabled(true);  // the action takes the state host code last gave it
+    Mask->removeAction(Action);
+    delete Mask;
+  } else if (FHostWanted.contains(Action)) {
+    Action->setEnabled(FHostWanted.take(Action));
+  }
+}
+
+void TActionGuard::Deny(QAction *Action) {
+  if (Masked(Action)) return;
+  if (Action->actionGroup() == nullptr) {
+    auto *Mask = new QActionGroup(this);
+    Mask->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    Mask->setEnabled(false);
+    FMasks.insert(Action, Mask);
+    Mask->addAction(Action);
+    return;
+  }
+  if (!FHostWanted.contains(Action)) FHostWanted.insert(Action, Action->isEnabled());
+  const QPointer<QAction> Alive(Action);
+  Action->setEnabled(false);
+  // Host code that answers every change with one of its own would go on for ever; the guard
+  // has the last word, and says it without a signal for such code to answer.
+  if (Alive && Action->isEnabled()) {
+    const QSignalBlocker Quiet(Action);
+    Action->setEnabled(false);
+  }
+}
+
+void TActionGuard::HostSetEnabled(QAction *Action, bool Enabled) {
+  const auto Wanted = FHostWanted.find(Action);
+  if (Wanted != FHostWanted.end()) {
+    // Disabled by the guard: host code enabling it, also in answer to the guard's own change,
+    // is what the host wants once the action is allowed.
+    if (Enabled) *Wanted = true;
+    if (!FEnforcing.contains(Action)) {
+      if (!Enabled) *Wanted = false;
+      if (Enabled) Enforce(Action);
+    }
+    return;
+  }
+  // An allowed action's state is the host's; a denied one enabled here has left its mask.
+  if (Enabled && !FEnforcing.contains(Action) && !Allowed(Action)) Enforce(Action);
 }
 
 }  // namespace quorsec

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -150,6 +151,16 @@ TEST_F(ActionGuard, EveryKindOfActionFollowsTheLoggedOnUser) {
   EXPECT_TRUE(Window.Edit->menuAction()->isEnabled());
 }
 
+TEST_F(ActionGuard, ANewCaptionIsANewName) {
+  LogOnAs("Anna", "pw");
+  Security.GuardActions(&Window);
+  ASSERT_FALSE(Window.AsPdf->isEnabled());
+  Window.AsPdf->setText("As &Text");
+  EXPECT_TRUE(Window.AsPdf->isEnabled());
+  Window.Open->setText("&Open Recent");
+  EXPECT_FALSE(Window.Open->isEnabled());
+}
+
 TEST_F(ActionGuard, TheEditorsContextMenuIsGuardedByCaptionsWithoutShortcutHints) {
   Security.GuardActions(&Window);
   const struct {
@@ -170,6 +181,16 @@ TEST_F(ActionGuard, TheEditorsContextMenuIsGuardedByCaptionsWithoutShortcutHints
     EXPECT_EQ(Named(Menu.get(), "&Paste")->isEnabled(), Case.Paste);
     EXPECT_EQ(Named(Menu.get(), "Select All")->isEnabled(), Case.SelectAll);
   }
+}
+
+TEST_F(ActionGuard, ContextMenusComeAndGoWithoutLeavingAnythingBehind) {
+  LogOnAs("Bob", "bob");
+  Security.GuardActions(&Window);
+  const auto *Guard = Window.findChild<TActionGuard *>();
+  ASSERT_NE(Guard, nullptr);
+  const qsizetype Before = Guard->findChildren<QObject *>().size();
+  for (int Click = 0; Click < 3; ++Click) delete Window.OpenContextMenu();
+  EXPECT_EQ(Guard->findChildren<QObject *>().size(), Before);
 }
 
 TEST_F(ActionGuard, AContextMenuBuiltElsewhereIsGuardedOnceItHangsBelowTheWindow) {
@@ -208,7 +229,73 @@ TEST_F(ActionGuard, HostCodeCannotEnableADeniedActionButMayDisableAnAllowedOne) 
   EXPECT_TRUE(Window.Open->isEnabled());
 }
 
+TEST_F(ActionGuard, WhatHostCodeSetsWhileAnActionIsDeniedCountsOnceItIsAllowed) {
+  LogOnAs("Bob", "bob");
+  Security.GuardActions(&Window);
+  const struct {
+    const char *What;
+    std::vector<bool> HostSets;  // in order, while Bob may not open
+    bool OpenForAnna;
+  } Cases[] = {
+      {"nothing set", {}, true},
+      {"disabled", {false}, false},
+      {"enabled", {true}, true},
+      {"enabled, then disabled", {true, false}, false},
+      {"disabled, then enabled", {false, true}, true},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    LogOnAs("Anna", "pw");
+    Window.Open->setEnabled(true);
+    LogOnAs("Bob", "bob");
+    for (const bool Enabled : Case.HostSets) {
+      Window.Open->setEnabled(Enabled);
+      EXPECT_FALSE(Window.Open->isEnabled());
+    }
+    LogOnAs("Anna", "pw");
+    EXPECT_EQ(Window.Open->isEnabled(), Case.OpenForAnna);
+  }
+}
+
+TEST_F(ActionGuard, AnActionInAGroupOfTheHostsIsGuardedToo) {
+  QActionGroup Formats(&Window);
+  Formats.setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  Formats.addAction(Window.Open);
+  Formats.addAction(Window.Save);
+  LogOnAs("Anna", "pw");
+  Security.GuardActions(&Window);
+  EXPECT_TRUE(Window.Open->isEnabled());
+  EXPECT_FALSE(Window.Save->isEnabled());
+  Window.Save->setEnabled(true);
+  EXPECT_FALSE(Window.Save->isEnabled());
+  Formats.setEnabled(false);
+  Formats.setEnabled(true);
+  EXPECT_FALSE(Window.Save->isEnabled());
+  Window.Open->setEnabled(false);
+  LogOnAs("Bob", "bob");
+  EXPECT_TRUE(Window.Save->isEnabled());  // the host enabled it while it was denied
+  LogOnAs("Anna", "pw");
+  EXPECT_FALSE(Window.Open->isEnabled());
+  EXPECT_EQ(Window.Open->actionGroup(), &Formats);
+  EXPECT_EQ(Window.Save->actionGroup(), &Formats);
+}
+
+TEST_F(ActionGuard, MovingADeniedActionIntoAGroupOfTheHostsDoesNotFreeIt) {
+  LogOnAs("Bob", "bob");
+  Security.GuardActions(&Window);
+  QActionGroup Files(&Window);
+  Files.setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  Files.addAction(Window.Open);
+  EXPECT_FALSE(Window.Open->isEnabled());
+  EXPECT_EQ(Window.Open->actionGroup(), &Files);
+  LogOnAs("Anna", "pw");
+  EXPECT_TRUE(Window.Open->isEnabled());
+}
+
 TEST_F(ActionGuard, HostCodeThatAnswersEveryChangeDoesNotWinOrLoop) {
+  QActionGroup Files(&Window);  // so the guard must disable the action itself
+  Files.setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  Files.addAction(Window.Open);
   LogOnAs("Bob", "bob");
   Security.GuardActions(&Window);
   int Answers = 0;
@@ -216,8 +303,10 @@ TEST_F(ActionGuard, HostCodeThatAnswersEveryChangeDoesNotWinOrLoop) {
     ++Answers;
     if (!Enabled) Window.Open->setEnabled(true);
   });
+  Window.Open->setEnabled(false);
   Window.Open->setEnabled(true);
   EXPECT_FALSE(Window.Open->isEnabled());
+  EXPECT_GT(Answers, 0);
   EXPECT_LT(Answers, 10);
 
   // Host code that turns off what the guard turns on gets its way: it is what the host wants.
