@@ -185,8 +185,9 @@ void TActionGuard::Enforce(QAction *Action) {
 
 void TActionGuard::Allow(QAction *Action) {
   if (QActionGroup *Mask = FMasks.take(Action)) {
+    const QPointer<QAction> Alive(Action);
     Mask->setEnabled(true);  // the action takes the state host code last gave it
-    Mask->removeAction(Action);
+    if (Alive) Mask->removeAction(Action);
     delete Mask;
   } else if (FHostWanted.contains(Action)) {
     Action->setEnabled(FHostWanted.take(Action));
@@ -201,6 +202,8 @@ void TActionGuard::Deny(QAction *Action) {
     Mask->setEnabled(false);
     FMasks.insert(Action, Mask);
     Mask->addAction(Action);
+    // Out of a group of the host's now: what the host wanted goes behind the mask.
+    if (FHostWanted.contains(Action)) Action->setEnabled(FHostWanted.take(Action));
     return;
   }
   if (!FHostWanted.contains(Action)) FHostWanted.insert(Action, Action->isEnabled());
@@ -215,19 +218,13 @@ void TActionGuard::Deny(QAction *Action) {
 }
 
 void TActionGuard::HostSetEnabled(QAction *Action, bool Enabled) {
+  const bool Ours = FEnforcing.contains(Action);
   const auto Wanted = FHostWanted.find(Action);
-  if (Wanted != FHostWanted.end()) {
-    // Disabled by the guard: host code enabling it, also in answer to the guard's own change,
-    // is what the host wants once the action is allowed.
-    if (Enabled) *Wanted = true;
-    if (!FEnforcing.contains(Action)) {
-      if (!Enabled) *Wanted = false;
-      if (Enabled) Enforce(Action);
-    }
-    return;
-  }
-  // An allowed action's state is the host's; a denied one enabled here has left its mask.
-  if (Enabled && !FEnforcing.contains(Action) && !Allowed(Action)) Enforce(Action);
+  // Disabled by the guard without a mask: host code enabling it, also in answer to the guard's
+  // own change, wants it on once it is allowed; the guard's own change is no wish of the host's.
+  if (Wanted != FHostWanted.end() && (Enabled || !Ours)) *Wanted = Enabled;
+  // Enabled though denied: host code enabled it directly, or moved it out of its mask.
+  if (Enabled && !Ours && !Allowed(Action)) Enforce(Action);
 }
 
 }  // namespace quorsec

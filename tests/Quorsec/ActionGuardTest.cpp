@@ -280,6 +280,22 @@ TEST_F(ActionGuard, AnActionInAGroupOfTheHostsIsGuardedToo) {
   EXPECT_EQ(Window.Save->actionGroup(), &Formats);
 }
 
+TEST_F(ActionGuard, AnActionLeavingAGroupOfTheHostsKeepsWhatTheHostWanted) {
+  QActionGroup Formats(&Window);
+  Formats.setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  Formats.addAction(Window.Save);
+  Window.Save->setEnabled(false);
+  LogOnAs("Anna", "pw");
+  Security.GuardActions(&Window);
+  Window.Save->setEnabled(true);
+  Formats.removeAction(Window.Save);
+  LogOnAs("Manager", "");
+  EXPECT_FALSE(Window.Save->isEnabled());
+  LogOnAs("Bob", "bob");
+  EXPECT_TRUE(Window.Save->isEnabled());
+  EXPECT_EQ(Window.Save->actionGroup(), nullptr);
+}
+
 TEST_F(ActionGuard, MovingADeniedActionIntoAGroupOfTheHostsDoesNotFreeIt) {
   LogOnAs("Bob", "bob");
   Security.GuardActions(&Window);
