@@ -6,7 +6,11 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDockWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -149,6 +153,47 @@ TEST_F(ActionGuard, EveryKindOfActionFollowsTheLoggedOnUser) {
   ExpectEnabled(Rows, &TRow::Anna);
   // A submenu itself is never disabled: it only opens.
   EXPECT_TRUE(Window.Edit->menuAction()->isEnabled());
+}
+
+TEST_F(ActionGuard, ToolBarsDocksAndMdiChildrenAddedLaterAreGuardedDialogsAreNot) {
+  LogOnAs("Bob", "bob");
+  Security.GuardActions(&Window);
+  auto *Late = new QToolBar("Late");
+  QAction *LatePrint = Late->addAction("Print");
+  QAction *LateOther = Late->addAction("Other");
+  Window.addToolBar(Late);
+  auto *Dock = new QDockWidget("Dock", &Window);
+  Window.addDockWidget(Qt::LeftDockWidgetArea, Dock);
+  Dock->setFloating(true);
+  ASSERT_TRUE(Dock->isWindow());
+  auto *Inner = new QWidget;
+  Dock->setWidget(Inner);
+  QAction *DockPrint = new QAction("Print", Inner);
+  QAction *DockOther = new QAction("Other", Inner);
+  Inner->addActions({DockPrint, DockOther});
+  auto *Area = new QMdiArea;
+  Dock->setWidget(Area);
+  QMdiSubWindow *Child = Area->addSubWindow(new QWidget);
+  QDialog Dialog(&Window);
+  QAction *InDialog = new QAction("Other", &Dialog);
+  Dialog.addAction(InDialog);
+  const struct {
+    const char *What;
+    const QAction *Action;
+    bool Enabled;
+  } Cases[] = {
+      {"late tool bar, granted", LatePrint, true},
+      {"late tool bar, not granted", LateOther, false},
+      {"floating dock, granted", DockPrint, true},
+      {"floating dock, not granted", DockOther, false},
+      {"an MDI child's system menu", Named(Child->systemMenu(), "&Close"), false},
+      {"a dialog of the window's", InDialog, true},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    ASSERT_NE(Case.Action, nullptr);
+    EXPECT_EQ(Case.Action->isEnabled(), Case.Enabled);
+  }
 }
 
 TEST_F(ActionGuard, ANewCaptionIsANewName) {
