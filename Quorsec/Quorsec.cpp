@@ -1,5 +1,6 @@
 #include "Quorsec/Quorsec.h"
 
+#include "Quorsec/ActionGuard.h"
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
@@ -59,6 +60,7 @@ bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APa
   FUserName = AUserName;
   FUserPassword = APassword;
   FActive = true;
+  emit UserChanged();
   return true;
 }
 
@@ -98,6 +100,22 @@ bool TQuorSecurity::TestAccess(const std::string &Action) const {
   return Allowed;
 }
 
+std::unordered_set<std::string> TQuorSecurity::GrantedActions() const {
+  if (FUserName.empty()) return {};
+  TEIniFile Store = OpenStore();
+  std::unordered_set<std::string> Granted = quorsec::GrantedActions(Store, FUserName);
+  Store.Release();
+  return Granted;
+}
+
+bool TQuorSecurity::IsAdministrator() const {
+  if (FUserName.empty()) return false;
+  TEIniFile Store = OpenStore();
+  const bool Administrator = quorsec::IsAdministrator(Store, FUserName);
+  Store.Release();
+  return Administrator;
+}
+
 bool TQuorSecurity::ChangePasswordEx(const std::string &OldPassword,
                                      const std::string &NewPassword) {
   if (FUserName.empty()) return false;
@@ -112,6 +130,8 @@ bool TQuorSecurity::LogOn() {
   FUserName.clear();
   FUserPassword.clear();
   const TShownForm<TfrmLogon> Shown(this, frmLogon);
+  // A logon in the dialog has announced its user already.
+  if (FUserName.empty()) emit UserChanged();
   return Shown.Form().LoggedOn;
 }
 
@@ -122,26 +142,33 @@ bool TQuorSecurity::ChangePassword() {
 }
 
 void TQuorSecurity::ActionsSetup() {
-  const TShownForm<TfrmActions> Shown(this, frmActions);
+  { const TShownForm<TfrmActions> Shown(this, frmActions); }
+  NotifyGrantsChanged();
 }
 
 void TQuorSecurity::GroupSetup() {
-  if (!LoggedOnUserMayManage()) return;
-  const TShownForm<TfrmDefineGroups> Shown(this, frmDefineGroups);
-}
-
-bool TQuorSecurity::LoggedOnUserMayManage() const {
-  if (FUserName.empty()) return false;
-  TEIniFile Store = OpenStore();
-  const bool MayManage = IsAdministrator(Store, FUserName);
-  Store.Release();
-  return MayManage;
+  if (!IsAdministrator()) return;
+  { const TShownForm<TfrmDefineGroups> Shown(this, frmDefineGroups); }
+  NotifyGrantsChanged();
 }
 
 void TQuorSecurity::Loaded() {
   TComponent::Loaded();
   if (IsDesigning() || !FAutoIdentify) return;
   if (!LogOn()) Terminate();
+}
+
+void TQuorSecurity::GuardActions(QWidget *Window) {
+  if (Window == nullptr) return;
+  for (const TActionGuard *Guard :
+       Window->findChildren<TActionGuard *>(Qt::FindDirectChildrenOnly)) {
+    if (Guard->Follows(*this)) return;
+  }
+  new TActionGuard(*this, *Window);  // owned by Window
+}
+
+void TQuorSecurity::NotifyGrantsChanged() {
+  emit GrantsChanged();
 }
 
 }  // namespace quorsec

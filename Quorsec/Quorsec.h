@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "EIniFile/TEIniFile.h"
 #include "platform/runtime/DateTime.h"
@@ -13,6 +14,7 @@
 namespace quorsec {
 
 struct TListKind;
+class TActionGuard;
 
 class TQuorSecurity : public TComponent {
   Q_OBJECT
@@ -50,7 +52,7 @@ class TQuorSecurity : public TComponent {
   // directory of the form being designed.
   std::string GetIniName() const;
   // The one way an operation opens the data file: GetIniName() under the file key.
-  TEIniFile OpenStore() const;
+  virtual TEIniFile OpenStore() const;
 
   // Checks the pair; a refusal shows its reason when ShowUserInterface is set. A refusal keeps
   // the earlier user logged on, with Active cleared.
@@ -63,6 +65,9 @@ class TQuorSecurity : public TComponent {
   // Whether the logged-on user may perform Action; false, without touching the file, when
   // nobody is logged on.
   bool TestAccess(const std::string &Action) const;
+  // Whether the logged-on user carries the administrator marker in the file; false, without
+  // touching the file, when nobody is logged on.
+  bool IsAdministrator() const;
   // Changes the logged-on user's own password; throws ENameTooLong for a long new one.
   bool ChangePasswordEx(const std::string &OldPassword, const std::string &NewPassword);
 
@@ -81,10 +86,30 @@ class TQuorSecurity : public TComponent {
   // logs on.
   void Loaded() override;
 
+  // From now on every command of Window (menu bar and menus at any depth, tool bars, context
+  // menus shown over its widgets, and actions added later) is enabled only while the logged-on
+  // user may perform it and host code has not disabled it. An action is named by its dynamic
+  // property "quorsecAction" when it has one, else by GetCompMenuCaption; one whose property
+  // "quorsecAlwaysAllowed" is true is left to the host. Guarding a window again does nothing.
+  void GuardActions(QWidget *Window);
+
+ signals:
+  // After every logon, and when LogOn leaves nobody logged on.
+  void UserChanged();
+  // After an operation that may have changed what the logged-on user may do.
+  void GrantsChanged();
+
+ protected:
+  // Called by the operations that change users, groups or grants once their dialog has closed:
+  // guarded windows then follow the file again.
+  void NotifyGrantsChanged();
+
  private:
+  friend class TActionGuard;
+  // What the logged-on user may perform, from one load of the file; empty, without touching the
+  // file, when nobody is logged on.
+  std::unordered_set<std::string> GrantedActions() const;
   bool Listed(const TListKind &Kind, const std::string &Name) const;
-  // Whether somebody is logged on whose section holds the administrator marker now.
-  bool LoggedOnUserMayManage() const;
 
   bool FActive = false;
   bool FAutoIdentify = true;

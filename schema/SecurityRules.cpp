@@ -115,14 +115,21 @@ TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std
   return Result;
 }
 
+std::unordered_set<std::string> GrantedActions(const TEIniFile &Store,
+                                               const std::string &UserName) {
+  const std::string Section = UserSection(UserName);
+  const TStrings Own = ReadList(Store, Section, Lists::Actions);
+  std::unordered_set<std::string> Granted(Own.begin(), Own.end());
+  for (const std::string &Group : ReadList(Store, Section, Lists::Groups)) {
+    const TStrings OfGroup = ReadList(Store, GroupSection(Group), Lists::Actions);
+    Granted.insert(OfGroup.begin(), OfGroup.end());
+  }
+  return Granted;
+}
+
 bool UserMayPerform(const TEIniFile &Store, const std::string &UserName,
                     const std::string &Action) {
-  const std::string Section = UserSection(UserName);
-  if (ListContains(Store, Section, Lists::Actions, Action)) return true;
-  for (const std::string &Group : ReadList(Store, Section, Lists::Groups)) {
-    if (ListContains(Store, GroupSection(Group), Lists::Actions, Action)) return true;
-  }
-  return false;
+  return GrantedActions(Store, UserName).count(Action) > 0;
 }
 
 bool ChangeUserPassword(TEIniFile &Store, const std::string &UserName,

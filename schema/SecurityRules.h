@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "EIniFile/TEIniFile.h"
 #include "platform/runtime/DateTime.h"
@@ -59,7 +60,12 @@ struct TLogonResult {
 TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std::string &Password,
                         const std::function<bool(const std::string &)> &UserExists = {});
 
-// The user's own actions, then those of each of the user's groups; exact comparison.
+// Every action the user may perform: the user's own list and the list of each of the user's
+// groups, a gap in a counted list reading as the empty name. One load of the store answers any
+// number of questions.
+std::unordered_set<std::string> GrantedActions(const TEIniFile &Store, const std::string &UserName);
+
+// Whether Action, compared exactly, is one of the user's GrantedActions.
 bool UserMayPerform(const TEIniFile &Store, const std::string &UserName, const std::string &Action);
 
 // Replaces the user's password when OldPassword equals the stored one exactly.

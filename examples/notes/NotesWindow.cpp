@@ -9,8 +9,6 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
-#include "examples/notes/MenuCommands.h"
-
 using namespace quorsec;
 
 namespace {
@@ -56,17 +54,13 @@ TNotesWindow::TNotesWindow(QWidget *Parent) : QMainWindow(Parent) {
 
   SetCurrentFile({});
   ShowLogonStatus();
-}
-
-void TNotesWindow::ApplyAccess() {
-  const QList<QAction *> Administration = mnuAdministration->actions();
-  for (QAction *Command : MenuCommands(*menubar)) {
-    if (Administration.contains(Command)) continue;
-    Command->setEnabled(Security->TestAccess(GetCompMenuCaption(Command)));
-  }
-  // Typing goes past the menus: only a user who may keep the notes may change them.
-  Editor->setReadOnly(!FileSave->isEnabled() && !FileSaveAs->isEnabled());
-  ShowLogonStatus();
+  // The whole of the demo's access code: the component keeps every command of the window in
+  // step with the logged-on user.
+  Security->GuardActions(this);
+  connect(Security, &TQuorSecurity::UserChanged, this, &TNotesWindow::ShowLogonStatus);
+  connect(FileSave, &QAction::enabledChanged, this, &TNotesWindow::FollowSaveRights);
+  connect(FileSaveAs, &QAction::enabledChanged, this, &TNotesWindow::FollowSaveRights);
+  FollowSaveRights();
 }
 
 bool TNotesWindow::LoadFile(const QString &FileName) {
@@ -137,9 +131,8 @@ void TNotesWindow::AdminChangePasswordClick() {
 }
 
 void TNotesWindow::AdminLogOnAgainClick() {
-  // A cancelled logon leaves nobody logged on, and ApplyAccess then disables every command.
+  // A cancelled logon leaves nobody logged on, and the guard then disables every command.
   Security->LogOn();
-  ApplyAccess();
 }
 
 void TNotesWindow::AdminActionsClick() {
@@ -148,9 +141,8 @@ void TNotesWindow::AdminActionsClick() {
 }
 
 void TNotesWindow::AdminGroupsClick() {
-  // Opens for administrators only. What the dialog changed may concern the user logged on here.
+  // Opens for administrators only; the guard applies what the dialog changed once it closes.
   Security->GroupSetup();
-  ApplyAccess();
 }
 
 void TNotesWindow::closeEvent(QCloseEvent *Event) {
@@ -164,6 +156,11 @@ void TNotesWindow::closeEvent(QCloseEvent *Event) {
 bool TNotesWindow::MayDiscardChanges() {
   return !Editor->document()->isModified() ||
          MessageDlgYesNo("The notes have unsaved changes. Discard them?");
+}
+
+void TNotesWindow::FollowSaveRights() {
+  // Typing goes past the menus: only a user who may keep the notes may change them.
+  Editor->setReadOnly(!FileSave->isEnabled() && !FileSaveAs->isEnabled());
 }
 
 void TNotesWindow::SetCurrentFile(const QString &FileName) {

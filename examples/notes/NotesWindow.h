@@ -1,7 +1,7 @@
 #pragma once
-// The notes demo's main window: a plain-text editor carrying a TQuorSecurity on its form. Its
-// menu commands follow the rights of whoever logged on; the Administration menu is always there
-// to change one's password or to log on as someone else.
+// The notes demo's main window: a plain-text editor carrying a TQuorSecurity on its form. The
+// component guards every command of the window, the editor's context menu included, so that it
+// follows the rights of whoever logged on; Log On Again and Change Password are always there.
 
 #include <QMainWindow>
 
@@ -14,11 +14,6 @@ class TNotesWindow : public QMainWindow, public Ui::TNotesWindow {
 
  public:
   explicit TNotesWindow(QWidget *Parent = nullptr);
-
-  // Enables exactly the commands the logged-on user may perform (none while nobody is logged
-  // on), lets only a user who may save type into the notes, and shows who is logged on. Call
-  // it after every logon.
-  void ApplyAccess();
 
   // Read and write the notes as UTF-8 text. A failure is shown and leaves the editor as it was.
   bool LoadFile(const QString &FileName);
@@ -39,6 +34,7 @@ class TNotesWindow : public QMainWindow, public Ui::TNotesWindow {
 
  private:
   bool MayDiscardChanges();
+  void FollowSaveRights();
   void SetCurrentFile(const QString &FileName);
   void ShowLogonStatus();
 

@@ -11,7 +11,6 @@ int main(int argc, char **argv) {
   QApplication::setApplicationName("Quorsec Notes");
   // Loading the form runs the logon; when it is cancelled, exec() below returns at once.
   const std::unique_ptr<TNotesWindow> Window(quorsec::CreateForm<TNotesWindow>());
-  Window->ApplyAccess();
   Window->show();
   return QApplication::exec();
 }

@@ -2,8 +2,8 @@
 # Writes the notes demo's sample data file with quorsec-admin.
 #   make-sample-data.sh QUORSEC-ADMIN OUTPUT-FILE
 # Users: Manager (administrator, empty password), alice/alice in Editors, bob/bob in Readers.
-# Action names are the demo's menu paths exactly as GetCompMenuCaption builds them from the
-# captions in NotesWindow.ui; the file key is that form's Password property.
+# Action names are exactly as GetCompMenuCaption builds them from the captions in
+# NotesWindow.ui and Qt's context menu; the file key is that form's Password property.
 set -euo pipefail
 
 admin=$1
@@ -19,16 +19,21 @@ run() {
   "$admin" "$@" --key "$key" >/dev/null
 }
 
-# Every menu command under access control, in menu order. Editors may perform all of them.
+# Every command under access control: the menu commands in menu order, then the editor's own
+# context menu, whose captions Qt gives (a context menu is a menu of its own, so its names have
+# no path). Editors may perform all of them. Log On Again and Change Password are exempt in the
+# form itself.
 commands=(
   "&File_&New" "&File_&Open..." "&File_&Save" "&File_Save &As..." "&File_&Quit"
   "&Edit_&Undo" "&Edit_&Redo" "&Edit_Cu&t" "&Edit_&Copy" "&Edit_&Paste" "&Edit_Select &All"
   "&View_&Word Wrap" "&View_Zoom &In" "&View_Zoom &Out"
   "&Help_&About"
+  "&Undo" "&Redo" "Cu&t" "&Copy" "&Paste" "Delete" "Select All"
 )
 reading=(
   "&File_&Open..." "&File_&Quit" "&Edit_&Copy" "&Edit_Select &All"
   "&View_&Word Wrap" "&View_Zoom &In" "&View_Zoom &Out" "&Help_&About"
+  "&Copy" "Select All"
 )
 managing=("&File_&Open..." "&File_&Quit" "&View_&Word Wrap" "&Help_&About")
 

@@ -36,7 +36,12 @@ QAction *MenuItemParent(const QAction *Action) {
 }
 
 std::string MenuItemCaption(const QAction *Action) {
-  return Action->isSeparator() ? std::string("-") : FromQString(Action->text());
+  if (Action->isSeparator()) return "-";
+  // Qt puts a shortcut hint after a tab ("Cu&t\tCtrl+X"); it changes with the platform's key
+  // bindings and is no part of the caption.
+  const QString Text = Action->text();
+  const qsizetype Tab = Text.indexOf(u'\t');
+  return FromQString(Tab < 0 ? Text : Text.first(Tab));
 }
 
 QList<QAction *> MenuItemChildren(const QAction *Action) {

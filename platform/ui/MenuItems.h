@@ -19,7 +19,7 @@ bool IsMenuItem(const QObject *Object);
 // bar or of a root pop-up menu, and for an action in no menu.
 QAction *MenuItemParent(const QAction *Action);
 
-// text() as stored, "&" kept; a separator's caption is "-".
+// text() as stored, "&" kept, up to its first tab; a separator's caption is "-".
 std::string MenuItemCaption(const QAction *Action);
 
 // The actions of Action's submenu, in order; empty when it has none.

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QMetaProperty>
+#include <QSignalSpy>
+#include <functional>
 
+#include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
 using namespace quorsec;
@@ -159,6 +163,65 @@ TEST_F(ComponentLogon, ReadOnlyOperationsLeaveAFileOfAnotherKeyAlone) {
   TMessageRecorder Messages;
   EXPECT_FALSE(Security.LogonEx("Anna", "pw"));
   EXPECT_EQ(ReadBytes(DataFile()), Bytes);
+}
+
+TEST_F(ComponentLogon, UserChangedAfterEveryLogonAndWhenNobodyIsLeft) {
+  WriteSampleUsers();
+  TMessageRecorder Messages;
+  QSignalSpy Changed(&Security, &TQuorSecurity::UserChanged);
+  const struct {
+    const char *What;
+    std::function<bool()> Step;
+    int Signals;
+  } Steps[] = {
+      {"logon", [this] { return Security.LogonEx("Anna", "pw"); }, 1},
+      {"refused logon", [this] { return Security.LogonEx("Anna", "wrong"); }, 0},
+      {"same user again", [this] { return Security.LogonEx("Anna", "pw"); }, 1},
+  };
+  for (const auto &Step : Steps) {
+    SCOPED_TRACE(Step.What);
+    Changed.clear();
+    Step.Step();
+    EXPECT_EQ(Changed.count(), Step.Signals);
+  }
+  // Through the dialog: one signal for a logon, one when a cancel leaves nobody logged on.
+  const struct {
+    const char *What;
+    bool LogsOn;
+  } Dialogs[] = {{"logon in the dialog", true}, {"cancelled dialog", false}};
+  for (const auto &Case : Dialogs) {
+    SCOPED_TRACE(Case.What);
+    Changed.clear();
+    TModalScript Script([&Case](QDialog &Dialog) {
+      if (!Case.LogsOn) return;
+      TfrmLogon &Form = ModalAs<TfrmLogon>(Dialog);
+      Form.eUserName->setText("Anna");
+      Form.ePassword->setText("pw");
+      Form.btnOkClick();
+    });
+    EXPECT_EQ(Security.LogOn(), Case.LogsOn);
+    EXPECT_TRUE(Script.Ran());
+    EXPECT_EQ(Changed.count(), 1);
+    EXPECT_EQ(Security.UserName(), Case.LogsOn ? "Anna" : "");
+  }
+}
+
+TEST_F(ComponentLogon, IsAdministratorReadsTheMarkerOfTheLoggedOnUser) {
+  WriteSampleUsers();
+  EXPECT_FALSE(Security.IsAdministrator());  // nobody logged on
+  ASSERT_TRUE(Security.LogonEx("Manager", ""));
+  EXPECT_TRUE(Security.IsAdministrator());
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  EXPECT_FALSE(Security.IsAdministrator());
+  // Read from the file each time: a marker given meanwhile counts.
+  TEIniFile Store(DataFile(), "file key");
+  Store.WriteString("User_Anna", "DefUser", "MayManage");
+  Store.Release();
+  EXPECT_TRUE(Security.IsAdministrator());
+  TTempProject Unreachable("/nonexistent-dir/Project.ui");
+  SetToolServices(&Unreachable);
+  EXPECT_THROW(Security.IsAdministrator(), EInOutError);
+  SetToolServices(&Project);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ TEST(MenuCaption, NamesEveryItemByItsPathFromTheTop) {
   QAction *Separator = File->addSeparator();
   QMenu *Edit = Bar->addMenu("Edit");
   QAction *EditSeparator = Edit->addSeparator();
+  QAction *Cut = Edit->addAction("Cu&t\tCtrl+X");
+  QMenu *Hinted = Edit->addMenu("&More\tAlt+M");
+  QAction *Deep = Hinted->addAction("Deep\t");
   QMenu *AB = Bar->addMenu("A_B");
   QAction *Y = AB->addAction("Y");
   QMenu *A = Bar->addMenu("A");
@@ -46,6 +49,8 @@ TEST(MenuCaption, NamesEveryItemByItsPathFromTheTop) {
       {"nested", Doc1, "&File_Recent_Doc1"},
       {"separator", Separator, "&File_-"},
       {"separator", EditSeparator, "Edit_-"},
+      {"shortcut hint after a tab", Cut, "Edit_Cu&t"},
+      {"tabs along the path", Deep, "Edit_&More_Deep"},
       {"underscore in parent", Y, "A_B_Y"},
       {"underscore in item", BY, "A_B_Y"},
       {"empty top caption", Sub, "_Sub"},

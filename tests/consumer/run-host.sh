@@ -47,16 +47,17 @@ key=(--key host-key)
 "$admin" join "$data" anna Staff "${key[@]}"
 
 export QT_QPA_PLATFORM=offscreen
+# The answer and the exit status: 0 once the guard agreed with the access test, 1 after a refusal.
 expect() {
-  local want=$1; shift
-  local got
-  got=$("$host" Host.Dat host-key "$@") || true
-  if [ "$got" != "$want" ]; then
-    echo "quorsec-host $*: expected '$want', got '$got'" >&2
+  local want=$1 want_status=$2; shift 2
+  local got status=0
+  got=$("$host" Host.Dat host-key "$@") || status=$?
+  if [ "$got" != "$want" ] || [ "$status" != "$want_status" ]; then
+    echo "quorsec-host $*: expected '$want' (exit $want_status), got '$got' (exit $status)" >&2
     exit 1
   fi
 }
-expect yes anna secret "&File_&Open"
-expect no anna secret "&File_E&xit"
-expect refused anna wrong "&File_&Open"
-echo "host built with $mode logs on and tests access"
+expect yes 0 anna secret "&File_&Open"
+expect no 0 anna secret "&File_E&xit"
+expect refused 1 anna wrong "&File_&Open"
+echo "host built with $mode logs on, tests access and guards a command"

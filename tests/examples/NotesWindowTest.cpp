@@ -5,26 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <clocale>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "Quorsec/MenuCaption.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Actndef/MenuImport.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "dialogs/grpdef/grpdef.h"
-#include "examples/notes/MenuCommands.h"
 #include "examples/notes/NotesWindow.h"
 #include "platform/ui/FormCreation.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
+#include "tests/examples/MenuCommands.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -45,6 +49,8 @@ const TCommandRights Commands[] = {
     {"&Edit_&Copy", true, true, false},       {"&Edit_&Paste", true, false, false},
     {"&Edit_Select &All", true, true, false}, {"&View_&Word Wrap", true, true, true},
     {"&View_Zoom &In", true, true, false},    {"&View_Zoom &Out", true, true, false},
+    {"&Administration_&Actions...", false, false, true},
+    {"&Administration_&Groups...", false, false, true},
     {"&Help_&About", true, true, true},
 };
 
@@ -122,7 +128,6 @@ class NotesDemo : public ::testing::Test {
     TModalScript Script([&User](QDialog &Dialog) { LogOnAs(Dialog, User); });
     std::unique_ptr<TNotesWindow> Window(CreateForm<TNotesWindow>());
     EXPECT_TRUE(Script.Ran());
-    Window->ApplyAccess();
     return Window;
   }
 
@@ -131,20 +136,66 @@ class NotesDemo : public ::testing::Test {
   TMessageRecorder Messages;
 };
 
-TEST_F(NotesDemo, SampleFileNamesEveryCommandOfTheMenus) {
+TEST_F(NotesDemo, SampleFileNamesEveryCommandOfTheMenusButTheTwoExemptOnes) {
   const TNotesWindow Window;
   std::vector<std::string> MenuNames;
+  QList<const QAction *> Exempt;
   for (const QAction *Command : MenuCommands(*Window.menubar)) {
-    if (!Window.mnuAdministration->actions().contains(Command)) {
+    if (Command->property("quorsecAlwaysAllowed").toBool()) {
+      Exempt.append(Command);
+    } else {
       MenuNames.push_back(GetCompMenuCaption(Command));
     }
   }
+  EXPECT_EQ(Exempt, (QList<const QAction *>{Window.AdminChangePassword, Window.AdminLogOnAgain}));
   std::vector<std::string> TableNames;
   for (const TCommandRights &Row : Commands) {
     TableNames.push_back(Row.Action);
     EXPECT_TRUE(Window.Security->ActionExist(Row.Action)) << Row.Action;
   }
   EXPECT_EQ(MenuNames, TableNames);
+}
+
+TEST_F(NotesDemo, TheEditorsContextMenuFollowsTheUserToo) {
+  using TShown = std::vector<std::pair<std::string, bool>>;  // caption, enabled
+  const struct {
+    const TSampleUser *User;
+    TShown Shown;
+  } Cases[] = {
+      // Redo is off because there is nothing to redo, as Qt decides.
+      {&Alice,
+       {{"&Undo", true},
+        {"&Redo", false},
+        {"Cu&t", true},
+        {"&Copy", true},
+        {"&Paste", true},
+        {"Delete", true},
+        {"Select All", true}}},
+      // A read-only editor offers only these two.
+      {&Bob, {{"&Copy", true}, {"Select All", true}}},
+      {&Manager, {{"&Copy", false}, {"Select All", false}}},
+  };
+  QApplication::clipboard()->setText("pasted");
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.User->Name);
+    const std::unique_ptr<TNotesWindow> Window = OpenAs(*Case.User);
+    Window->Editor->setPlainText("notes");
+    if (!Window->Editor->isReadOnly()) Window->Editor->insertPlainText("typed");
+    Window->Editor->selectAll();
+    QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            Window->Editor->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Window->Editor->viewport(), &Click);
+    const std::unique_ptr<QMenu> Menu(Window->Editor->findChild<QMenu *>());
+    ASSERT_NE(Menu, nullptr);
+    TShown Shown;
+    for (const QAction *Item : Menu->actions()) {
+      if (!Item->isSeparator()) Shown.emplace_back(GetCompMenuCaption(Item), Item->isEnabled());
+    }
+    EXPECT_EQ(Shown, Case.Shown);
+    for (const auto &[Name, Enabled] : Shown) {
+      EXPECT_TRUE(Window->Security->ActionExist(Name)) << Name;
+    }
+  }
 }
 
 TEST_F(NotesDemo, EachSampleUserSeesTheCommandsTheFileGrants) {
@@ -191,7 +242,6 @@ TEST_F(NotesDemo, CancelledStartUpLogonEndsTheDemo) {
   TModalScript Script([](QDialog &Dialog) { ModalAs<TfrmLogon>(Dialog).btnCancelClick(); });
   const std::unique_ptr<TNotesWindow> Window(CreateForm<TNotesWindow>());
   ASSERT_TRUE(Script.Ran());
-  Window->ApplyAccess();
   Window->show();
   bool LoopEndedByItself = true;
   QTimer Guard;  // ends a loop that would otherwise never return, failing the test
@@ -245,10 +295,18 @@ TEST_F(NotesDemo, OnlyTheAdministratorIsGrantedTheActionsDialog) {
 
 TEST_F(NotesDemo, ImportingTheMenusDefinesExactlyTheNamesTheDemoAsksAbout) {
   const std::unique_ptr<TNotesWindow> Window = OpenAs(Manager);
-  std::vector<std::string> Asked;  // what ApplyAccess and the guards hand to TestAccess
+  const auto DefinedActions = [&Window] {
+    TEIniFile Store = Window->Security->OpenStore();
+    const TStrings Defined = ReadList(Store, Schema::MainSection, Lists::Actions);
+    Store.Release();
+    return std::set<std::string>(Defined.begin(), Defined.end());
+  };
+  std::vector<std::string> Asked;  // what the guard hands to the access rules
   for (const QAction *Command : MenuCommands(*Window->menubar)) {
     Asked.push_back(GetCompMenuCaption(Command));
   }
+  std::set<std::string> Expected = DefinedActions();
+  Expected.insert(Asked.begin(), Asked.end());
   TModalScript Script([&](QDialog &Dialog) {
     TfrmActions &Form = ModalAs<TfrmActions>(Dialog);
     Form.btnAddFromMnuClick();
@@ -259,13 +317,7 @@ TEST_F(NotesDemo, ImportingTheMenusDefinesExactlyTheNamesTheDemoAsksAbout) {
   ASSERT_TRUE(Script.Ran());
 
   EXPECT_EQ(MenuImportNames(*Window->menubar), Asked);
-  TEIniFile Store = Window->Security->OpenStore();
-  const TStrings Defined = ReadList(Store, Schema::MainSection, Lists::Actions);
-  Store.Release();
-  std::vector<std::string> Sorted = Defined;
-  std::sort(Sorted.begin(), Sorted.end());
-  std::sort(Asked.begin(), Asked.end());
-  EXPECT_EQ(Sorted, Asked);  // the sample file held no other names, and now holds every one
+  EXPECT_EQ(DefinedActions(), Expected);  // every name asked about, and nothing else, was added
   EXPECT_TRUE(Messages.Messages().empty());
 }
 

@@ -129,9 +129,15 @@ TEST_F(SecurityRules, AccessComesFromOwnAndGroupListsOnly) {
     SCOPED_TRACE(std::string(Case.User) + "/" + Case.Action);
     EXPECT_EQ(UserMayPerform(Store, Case.User, Case.Action), Case.Allowed);
   }
+  using TNames = std::unordered_set<std::string>;
+  EXPECT_EQ(GrantedActions(Store, "Anna"),
+            (TNames{"File_&Open", "Retired", "Edit_Cut", "Ghost_Act"}));
+  EXPECT_EQ(GrantedActions(Store, "Manager"), TNames{});
+  EXPECT_EQ(GrantedActions(Store, "Nobody"), TNames{});
   // A counted but missing item reads empty, and so grants the empty name.
   Store.WriteString("User_Anna", "Actions", "3");
   EXPECT_TRUE(UserMayPerform(Store, "Anna", ""));
+  EXPECT_EQ(GrantedActions(Store, "Anna").count(""), 1u);
 }
 
 TEST_F(SecurityRules, AGroupIsInUseWhileAUsersGroupListNamesIt) {

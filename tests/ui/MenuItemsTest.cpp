@@ -67,9 +67,23 @@ TEST_F(MenuItemsTest, ParentIsTheHoldingSubmenuUnlessThatIsARoot) {
   }
 }
 
-TEST_F(MenuItemsTest, CaptionKeepsTheAmpersandAndASeparatorIsADash) {
+TEST_F(MenuItemsTest, CaptionKeepsTheAmpersandEndsAtATabAndASeparatorIsADash) {
+  struct {
+    const char *Text;
+    const char *Caption;
+  } Cases[] = {
+      {"Sh&ared", "Sh&ared"},
+      {"Cu&t\tCtrl+X", "Cu&t"},        // Qt's shortcut hint
+      {"Cu&t\tCtrl+X\tmore", "Cu&t"},  // the first tab ends it
+      {"\tCtrl+X", ""},
+      {"A  b ", "A  b "},  // nothing trimmed
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    Shared->setText(Case.Text);
+    EXPECT_EQ(MenuItemCaption(Shared), Case.Caption);
+  }
   EXPECT_EQ(MenuItemCaption(File->menuAction()), "&File");
-  EXPECT_EQ(MenuItemCaption(Shared), "Sh&ared");
   EXPECT_EQ(MenuItemCaption(Separator), "-");
 }
 

@@ -1,10 +1,12 @@
 // quorsec-host DATFILE KEY USER PASSWORD ACTION: logs USER on and prints whether USER may
-// perform ACTION ("yes"/"no"); exit 0 when both answers came, 1 when the logon was refused.
+// perform ACTION ("yes"/"no"); exit 0 when both answers came, 1 when the logon was refused, 4
+// when a guarded menu command named ACTION disagrees with the access test.
 
 #include <Quorsec/Host.h>
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <iostream>
 
 #include "HostNames.h"
@@ -33,6 +35,10 @@ int main(int argc, char **argv) {
     std::cout << "refused\n";
     return 1;
   }
-  std::cout << (Security->TestAccess(argv[5]) ? "yes" : "no") << '\n';
-  return 0;
+  QAction *Command = Window.menuBar()->addAction("Command");
+  Command->setProperty("quorsecAction", quorsec::ToQString(argv[5]));
+  Security->GuardActions(&Window);
+  const bool Allowed = Security->TestAccess(argv[5]);
+  std::cout << (Allowed ? "yes" : "no") << '\n';
+  return Command->isEnabled() == Allowed ? 0 : 4;
 }

@@ -1,4 +1,4 @@
-#include "examples/notes/MenuCommands.h"
+#include "tests/examples/MenuCommands.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,0 +1,230 @@
+#include "Quorsec/ActionGuard.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QActionGroup>
+#include <QApplication>
+#include <QChildEvent>
+#include <QDockWidget>
+#include <QDynamicPropertyChangeEvent>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QWidget>
+
+#include "Quorsec/MenuCaption.h"
+#include "Quorsec/Quorsec.h"
+#include "platform/ui/HandlerBoundary.h"
+#include "platform/ui/Text8.h"
+
+namespace quorsec {
+
+namespace {
+
+const char *const ActionNameProperty = "quorsecAction";
+const char *const AlwaysAllowedProperty = "quorsecAlwaysAllowed";
+
+std::string ActionName(const QAction *Action) {
+  const QVariant Name = Action->property(ActionNameProperty);
+  return Name.isValid() ? FromQString(Name.toString()) : GetCompMenuCaption(Action);
+}
+
+// Menus, tool bars and dock widgets float as windows of their own yet belong to the window
+// that holds them; any other window (a dialog) is no part of it.
+bool PartOfItsParent(const QWidget *Widget) {
+  return !Widget->isWindow() || qobject_cast<const QMenu *>(Widget) != nullptr ||
+         qobject_cast<const QToolBar *>(Widget) != nullptr ||
+         qobject_cast<const QDockWidget *>(Widget) != nullptr;
+}
+
+}  // namespace
+
+TActionGuard::TActionGuard(TQuorSecurity &Security, QWidget &Window)
+    : QObject(&Window), FSecurity(&Security), FWindow(Window) {
+  connect(&Security, &TQuorSecurity::UserChanged, this, &TActionGuard::Evaluate);
+  connect(&Security, &TQuorSecurity::GrantsChanged, this, &TActionGuard::Evaluate);
+  // Without its component nobody can be logged on.
+  connect(&Security, &QObject::destroyed, this, [this] {
+    FSecurity = nullptr;
+    Evaluate();
+  });
+  qApp->installEventFilter(this);
+  Evaluate();
+  GuardWidgetTree(&Window);
+}
+
+void TActionGuard::Evaluate() {
+  FGranted.clear();
+  if (FSecurity) RunHandler([this] { FGranted = FSecurity->GrantedActions(); });
+  QList<QPointer<QAction>> Actions;
+  for (QAction *Action : FGuarded) Actions.append(Action);
+  // Host code that reacts to a change may delete an action further down the list.
+  for (const QPointer<QAction> &Action : Actions) {
+    if (Action) Enforce(Action);
+  }
+}
+
+bool TActionGuard::eventFilter(QObject *Watched, QEvent *Event) {
+  switch (Event->type()) {
+    case QEvent::ActionAdded:
+      if (Watched->isWidgetType() && BelongsToWindow(static_cast<QWidget *>(Watched))) {
+        QSet<const QWidget *> Walked;
+        Guard(static_cast<QActionEvent *>(Event)->action(), Walked);
+      }
+      break;
+    case QEvent::ChildAdded: {
+      // A widget built elsewhere (a tool bar, an MDI child, a context menu) brings its actions.
+      QObject *Child = static_cast<QChildEvent *>(Event)->child();
+      if (Child->isWidgetType() && Watched->isWidgetType() &&
+          BelongsToWindow(static_cast<QWidget *>(Watched))) {
+        GuardWidgetTree(static_cast<QWidget *>(Child));
+      }
+      break;
+    }
+    case QEvent::ActionChanged: {
+      // Sent to the action itself after any change: a new caption, or a new group that took
+      // a denied action out of its mask.
+      auto *Action = qobject_cast<QAction *>(Watched);
+      if (Action != nullptr && FGuarded.contains(Action)) Enforce(Action);
+      break;
+    }
+    case QEvent::DynamicPropertyChange: {
+      auto *Action = qobject_cast<QAction *>(Watched);
+      const QByteArray Name = static_cast<QDynamicPropertyChangeEvent *>(Event)->propertyName();
+      if (Action != nullptr && FGuarded.contains(Action) &&
+          (Name == ActionNameProperty || Name == AlwaysAllowedProperty)) {
+        Enforce(Action);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
+void TActionGuard::GuardWidgetTree(QWidget *Widget) {
+  QSet<const QWidget *> Walked;
+  GuardActionsOf(Widget, Walked);
+  for (QWidget *Descendant : Widget->findChildren<QWidget *>()) GuardActionsOf(Descendant, Walked);
+}
+
+void TActionGuard::GuardActionsOf(QWidget *Widget, QSet<const QWidget *> &Walked) {
+  // Qt lets a menu be added inside its own submenu; each widget is walked once.
+  if (Walked.contains(Widget)) return;
+  Walked.insert(Widget);
+  for (QAction *Action : Widget->actions()) Guard(Action, Walked);
+}
+
+void TActionGuard::Guard(QAction *Action, QSet<const QWidget *> &Walked) {
+  if (Action == nullptr || Action->isSeparator()) return;
+  // A submenu only opens; its commands are what the user performs.
+  if (QMenu *Submenu = Action->menu<QMenu *>()) {
+    GuardActionsOf(Submenu, Walked);
+    return;
+  }
+  // Added again elsewhere (a menu after a tool bar), the action may have a new name.
+  if (!FGuarded.contains(Action)) {
+    FGuarded.insert(Action);
+    connect(Action, &QAction::enabledChanged, this,
+            [this, Action](bool Enabled) { HostSetEnabled(Action, Enabled); });
+    connect(Action, &QObject::destroyed, this, [this, Action] {
+      FGuarded.remove(Action);
+      FHostWanted.remove(Action);
+      delete FMasks.take(Action);
+    });
+  }
+  Enforce(Action);
+}
+
+bool TActionGuard::BelongsToWindow(const QWidget *Widget) const {
+  QSet<const QWidget *> Seen;
+  return BelongsToWindow(Widget, Seen);
+}
+
+bool TActionGuard::BelongsToWindow(const QWidget *Widget, QSet<const QWidget *> &Seen) const {
+  for (; Widget != nullptr; Widget = Widget->parentWidget()) {
+    if (Widget == &FWindow) return true;
+    // Menus can hold one another in a ring.
+    if (Seen.contains(Widget)) return false;
+    Seen.insert(Widget);
+    // A menu added to the window's menus belongs to it wherever the menu itself lives.
+    if (const auto *Menu = qobject_cast<const QMenu *>(Widget)) {
+      for (const QObject *Holder : Menu->menuAction()->associatedObjects()) {
+        if (Holder->isWidgetType() && BelongsToWindow(static_cast<const QWidget *>(Holder), Seen)) {
+          return true;
+        }
+      }
+    }
+    if (!PartOfItsParent(Widget)) return false;
+  }
+  return false;
+}
+
+bool TActionGuard::Allowed(const QAction *Action) const {
+  return Action->property(AlwaysAllowedProperty).toBool() || FGranted.count(ActionName(Action)) > 0;
+}
+
+bool TActionGuard::Masked(const QAction *Action) const {
+  const auto Mask = FMasks.find(const_cast<QAction *>(Action));
+  return Mask != FMasks.end() && Action->actionGroup() == *Mask;
+}
+
+void TActionGuard::Enforce(QAction *Action) {
+  if (FEnforcing.contains(Action)) return;
+  // Host code that moved a masked action into a group of its own has taken the mask off.
+  if (FMasks.contains(Action) && !Masked(Action)) delete FMasks.take(Action);
+  FEnforcing.insert(Action);
+  if (Allowed(Action)) {
+    Allow(Action);
+  } else {
+    Deny(Action);
+  }
+  FEnforcing.remove(Action);
+}
+
+void TActionGuard::Allow(QAction *Action) {
+  if (QActionGroup *Mask = FMasks.take(Action)) {
+    const QPointer<QAction> Alive(Action);
+    Mask->setEnabled(true);  // the action takes the state host code last gave it
+    if (Alive) Mask->removeAction(Action);
+    delete Mask;
+  } else if (FHostWanted.contains(Action)) {
+    Action->setEnabled(FHostWanted.take(Action));
+  }
+}
+
+void TActionGuard::Deny(QAction *Action) {
+  if (Masked(Action)) return;
+  if (Action->actionGroup() == nullptr) {
+    auto *Mask = new QActionGroup(this);
+    Mask->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    Mask->setEnabled(false);
+    FMasks.insert(Action, Mask);
+    Mask->addAction(Action);
+    // Out of a group of the host's now: what the host wanted goes behind the mask.
+    if (FHostWanted.contains(Action)) Action->setEnabled(FHostWanted.take(Action));
+    return;
+  }
+  if (!FHostWanted.contains(Action)) FHostWanted.insert(Action, Action->isEnabled());
+  const QPointer<QAction> Alive(Action);
+  Action->setEnabled(false);
+  // Host code that answers every change with one of its own would go on for ever; the guard
+  // has the last word, and says it without a signal for such code to answer.
+  if (Alive && Action->isEnabled()) {
+    const QSignalBlocker Quiet(Action);
+    Action->setEnabled(false);
+  }
+}
+
+void TActionGuard::HostSetEnabled(QAction *Action, bool Enabled) {
+  const bool Ours = FEnforcing.contains(Action);
+  const auto Wanted = FHostWanted.find(Action);
+  // Disabled by the guard without a mask: host code enabling it, also in answer to the guard's
+  // own change, wants it on once it is allowed; the guard's own change is no wish of the host's.
+  if (Wanted != FHostWanted.end() && (Enabled || !Ours)) *Wanted = Enabled;
+  // Enabled though denied: host code enabled it directly, or moved it out of its mask.
+  if (Enabled && !Ours && !Allowed(Action)) Enforce(Action);
+}
+
+}  // namespace quorsec
