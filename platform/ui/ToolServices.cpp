@@ -10,6 +10,10 @@ TToolServices *CurrentServices = nullptr;
 
 TToolServices::~TToolServices() = default;
 
+bool TToolServices::IsDesignPlaceholder(const QAction *) const {
+  return false;
+}
+
 TToolServices *ToolServices() {
   return CurrentServices;
 }

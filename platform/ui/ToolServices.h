@@ -2,6 +2,8 @@
 
 #include <string>
 
+class QAction;
+
 namespace quorsec {
 
 // What the design environment tells a component about the form being
@@ -11,6 +13,9 @@ class TToolServices {
   virtual ~TToolServices();
   // The file of the form being designed; callers use only its directory.
   virtual std::string ProjectFileName() const = 0;
+  // Whether Item is an entry the design environment shows in a menu being edited ("Type Here",
+  // "Add Separator") that the saved form does not hold. None outside a designer.
+  virtual bool IsDesignPlaceholder(const QAction *Item) const;
 };
 
 // Null at run time.

@@ -1,0 +1,24 @@
+#include "QuorSecurity/DesignerServices.h"
+
+#include <QAction>
+#include <QDesignerFormEditorInterface>
+#include <QDesignerFormWindowInterface>
+#include <QDesignerFormWindowManagerInterface>
+
+#include "platform/ui/Text8.h"
+
+namespace quorsec {
+
+std::string TDesignerServices::ProjectFileName() const {
+  if (FCore == nullptr || FCore->formWindowManager() == nullptr) return "";
+  const QDesignerFormWindowInterface *Form = FCore->formWindowManager()->activeFormWindow();
+  return Form == nullptr ? "" : FromQString(Form->fileName());
+}
+
+bool TDesignerServices::IsDesignPlaceholder(const QAction *Item) const {
+  // Designer's menu editor appends "Type Here" and "Add Separator" entries of this class to every
+  // menu bar and menu it edits; they are never written to the .ui file.
+  return Item->inherits("qdesigner_internal::SpecialMenuAction");
+}
+
+}  // namespace quorsec
