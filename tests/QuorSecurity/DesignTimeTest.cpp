@@ -20,10 +20,13 @@
 #include "QuorSecurity/Register.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Actndef/MenuImport.h"
+#include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/ui/FormCreation.h"
 #include "platform/ui/MessageRecorder.h"
+#include "schema/SecurityRules.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
+#include "ui_DesignedWindow.h"
 
 using namespace quorsec;
 
@@ -200,6 +203,30 @@ TEST_F(FormEditor, TheDataFileLiesBesideTheFormsFile) {
     Window->setFileName(QString::fromStdString(Case.FormFile));
     EXPECT_EQ(Component->GetIniName(), Case.Expected);
   }
+}
+
+// The form Designer saved, built by uic into a host window: at run time its component asks for a
+// logon as soon as the window has loaded.
+class DesignedWindow : public QMainWindow, public ::Ui::MainWindow {
+ public:
+  DesignedWindow() { setupUi(this); }
+};
+
+TEST_F(DesignedComponent, ASavedFormBuildsIntoAHostThatLogsOnAtStart) {
+  TEIniFile Store(DataFile(), "");  // the saved form keeps the default, empty file key
+  AddUser(Store, "Anna", "pw", false);
+  Store.Release();
+  TModalScript Script([](QDialog &Dialog) {
+    TfrmLogon &Logon = ModalAs<TfrmLogon>(Dialog);
+    Logon.eUserName->setText("Anna");
+    Logon.ePassword->setText("pw");
+    Logon.btnOkClick();
+  });
+  const std::unique_ptr<DesignedWindow> Window(CreateForm<DesignedWindow>());
+  EXPECT_TRUE(Script.Ran());
+  EXPECT_FALSE(Window->Security->IsDesigning());
+  EXPECT_TRUE(Window->Security->isHidden());
+  EXPECT_EQ(Window->Security->UserName(), "Anna");
 }
 
 }  // namespace
