@@ -15,6 +15,13 @@ std::string TDesignerServices::ProjectFileName() const {
   return Form == nullptr ? "" : FromQString(Form->fileName());
 }
 
+std::string TDesignerServices::FormFileName(const QObject *Component) const {
+  // findFormWindow takes a non-const object but only walks up its parents.
+  const QDesignerFormWindowInterface *Form =
+      QDesignerFormWindowInterface::findFormWindow(const_cast<QObject *>(Component));
+  return Form == nullptr ? ProjectFileName() : FromQString(Form->fileName());
+}
+
 bool TDesignerServices::IsDesignPlaceholder(const QAction *Item) const {
   // Designer's menu editor appends "Type Here" and "Add Separator" entries of this class to every
   // menu bar and menu it edits; they are never written to the .ui file.

@@ -13,9 +13,10 @@ class TDesignerServices : public TToolServices {
   // Core may be null until Designer hands it to the plugin.
   void SetCore(QDesignerFormEditorInterface *Core) { FCore = Core; }
 
-  // The file of the active form window: the one whose component runs the verb. Empty for a form
-  // never saved.
+  // The file of the active form window. Empty for a form never saved.
   std::string ProjectFileName() const override;
+  // The file of the form window that holds Component; the active one's for a component on none.
+  std::string FormFileName(const QObject *Component) const override;
   bool IsDesignPlaceholder(const QAction *Item) const override;
 
  private:

@@ -188,10 +188,14 @@ TEST_F(FormEditor, ImportSkipsDesignersPlaceholderEntries) {
             (TNames{"&File_&Open", "&File_Recent_Doc1", "&File_E&xit", "Help"}));
 }
 
-TEST_F(FormEditor, TheDataFileLiesBesideTheFormsFile) {
+TEST_F(FormEditor, TheDataFileLiesBesideTheFileOfItsOwnForm) {
   TTempDir Dir;
   auto *Component = CreateDesignedComponent(Designed()->centralWidget());
   Component->setDatFile("Some/Where/App.Dat");  // only the file-name part counts
+  // Another form, saved elsewhere, is the active one: it does not decide.
+  QDesignerFormWindowInterface *Other = Core->formWindowManager()->createFormWindow(nullptr);
+  Other->setFileName(QString::fromStdString(Dir.File("other/Other.ui")));
+  Core->formWindowManager()->setActiveFormWindow(Other);
   struct {
     const char *Name;
     std::string FormFile;
@@ -203,6 +207,11 @@ TEST_F(FormEditor, TheDataFileLiesBesideTheFormsFile) {
     Window->setFileName(QString::fromStdString(Case.FormFile));
     EXPECT_EQ(Component->GetIniName(), Case.Expected);
   }
+  // A component on no form: the active form's file.
+  QWidget Loose;
+  TQuorSecurity *Unplaced = CreateDesignedComponent(&Loose);
+  EXPECT_EQ(Unplaced->GetIniName(), Dir.File("other/Sec.Dat"));
+  delete Other;
 }
 
 // The form Designer saved, built by uic into a host window: at run time its component asks for a

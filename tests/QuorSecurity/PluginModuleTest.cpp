@@ -130,11 +130,8 @@ TEST(PluginEntryPoints, ResolveAndDescribeADesignOnlyModule) {
   }
   EXPECT_EQ(Units, (std::vector<std::string>{"QuorSecurity", "Actndef*", "EIniFile*", "Quorsec",
                                              "Lgndlg*", "Chngpsw*"}));
-  // The module's own units stay inside it: no component class is exported.
-  EXPECT_EQ(
-      Module.resolve("_ZN7quorsec13TQuorSecurity7LogonExERKNSt7__cxx1112basic_stringIcSt11char_"
-                     "traitsIcESaIcEEES8_"),
-      nullptr);
+  // The module's own units stay inside it: no component code is exported.
+  EXPECT_EQ(Module.resolve("_ZN7quorsec13TQuorSecurity12ActionsSetupEv"), nullptr);
 }
 
 }  // namespace
