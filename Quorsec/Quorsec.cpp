@@ -35,7 +35,7 @@ void TQuorSecurity::setPassword(const QString &Value) {
 std::string TQuorSecurity::GetIniName() const {
   const TToolServices *Designer = ToolServices();
   const std::string Directory =
-      ExtractFilePath(Designer != nullptr ? Designer->ProjectFileName() : ExecutablePath());
+      ExtractFilePath(Designer != nullptr ? Designer->FormFileName(this) : ExecutablePath());
   return Directory + ExtractFileName(FDatFile);
 }
 

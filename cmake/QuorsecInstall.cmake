@@ -48,3 +48,9 @@ function(quorsec_install_package)
     ${PROJECT_BINARY_DIR}/QuorSecConfigVersion.cmake
     DESTINATION ${QUORSEC_CONFIG_INSTALL_DIR})
 endfunction()
+
+# quorsec_install_designer_plugin(TARGET): the plugin goes where Qt 6 Designer looks for plugins,
+# below the install prefix (Qt's own plugin folder when the prefix is Qt's, e.g. /usr).
+function(quorsec_install_designer_plugin target)
+  install(TARGETS ${target} LIBRARY DESTINATION ${QT6_INSTALL_PLUGINS}/designer)
+endfunction()

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "platform/ui/MenuItems.h"
+#include "platform/ui/ToolServices.h"
 
 namespace quorsec {
 
@@ -18,6 +19,8 @@ struct TMenuWalk {
   QSet<const QAction *> Path;  // the submenus being walked, against a menu that holds itself
 
   void Import(const QAction *Item, const std::string &Prefix) {
+    const TToolServices *Designer = ToolServices();
+    if (Designer != nullptr && Designer->IsDesignPlaceholder(Item)) return;
     const std::string Caption = MenuItemCaption(Item);
     const std::string Name = Prefix.empty() ? Caption : Prefix + "_" + Caption;
     const QList<QAction *> Children = MenuItemChildren(Item);

@@ -19,7 +19,7 @@ const QMenuBar *MainMenuOf(const QWidget *Component);
 // Depth first in menu order, one name per leaf that is no separator: the captions from the
 // top-level item down, joined by "_", leading empty captions dropped with their "_"; a leaf whose
 // name is then empty gives none. A submenu that holds itself, directly or further down, is not
-// entered again.
+// entered again. While designing, the designer's placeholder entries are no commands.
 std::vector<std::string> MenuImportNames(const QMenuBar &Bar);
 
 }  // namespace quorsec

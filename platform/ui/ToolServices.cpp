@@ -10,6 +10,14 @@ TToolServices *CurrentServices = nullptr;
 
 TToolServices::~TToolServices() = default;
 
+std::string TToolServices::FormFileName(const QObject *) const {
+  return ProjectFileName();
+}
+
+bool TToolServices::IsDesignPlaceholder(const QAction *) const {
+  return false;
+}
+
 TToolServices *ToolServices() {
   return CurrentServices;
 }
