@@ -3,6 +3,7 @@
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/Usrdef/Usrdef.h"
 #include "dialogs/grpdef/grpdef.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Messages.h"
@@ -123,6 +124,11 @@ bool TQuorSecurity::ChangePassword() {
 void TQuorSecurity::GroupSetup() {
   if (!LoggedOnUserMayManage()) return;
   const TShownForm<TfrmDefineGroups> Shown(this, frmDefineGroups);
+}
+
+void TQuorSecurity::Setup() {
+  if (!LoggedOnUserMayManage()) return;
+  const TShownForm<TfrmDefineUser> Shown(this, frmDefineUser);
 }
 
 bool TQuorSecurity::LoggedOnUserMayManage() const {
