@@ -47,6 +47,7 @@ TNotesWindow::TNotesWindow(QWidget *Parent) : QMainWindow(Parent) {
   OnClick(AdminChangePassword, [this] { AdminChangePasswordClick(); });
   OnClick(AdminLogOnAgain, [this] { AdminLogOnAgainClick(); });
   OnClick(AdminGroups, [this] { AdminGroupsClick(); });
+  OnClick(AdminUsers, [this] { AdminUsersClick(); });
   connect(ViewWordWrap, &QAction::toggled, Editor, [this](bool Wrap) {
     Editor->setLineWrapMode(Wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   });
@@ -142,8 +143,14 @@ void TNotesWindow::AdminLogOnAgainClick() {
 }
 
 void TNotesWindow::AdminGroupsClick() {
-  // Opens for administrators only. What the dialog changed may concern the user logged on here.
+  // Both setup dialogs open for administrators only. What they changed may concern the user
+  // logged on here.
   Security->GroupSetup();
+  ApplyAccess();
+}
+
+void TNotesWindow::AdminUsersClick() {
+  Security->Setup();
   ApplyAccess();
 }
 

@@ -32,6 +32,7 @@ class TNotesWindow : public QMainWindow, public Ui::TNotesWindow {
   void AdminChangePasswordClick();
   void AdminLogOnAgainClick();
   void AdminGroupsClick();
+  void AdminUsersClick();
 
  protected:
   void closeEvent(QCloseEvent *Event) override;
