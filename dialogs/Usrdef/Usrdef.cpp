@@ -144,32 +144,35 @@ void TfrmDefineUser::btnDelUserClick() {
   FormShow();
 }
 
-void TfrmDefineUser::btnAddGroupClick() {
+void TfrmDefineUser::MoveForNamedUser(const std::function<void(const std::string &)> &Move) {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;  // no section "User_" for a name nobody typed
-  GrantSelected(*Security, Schema::UserSection(Name), Lists::Groups, lbNotSelectedGroups);
+  Move(Schema::UserSection(Name));
   cbUserListChange();
+}
+
+void TfrmDefineUser::btnAddGroupClick() {
+  MoveForNamedUser([this](const std::string &Section) {
+    GrantSelected(*Security, Section, Lists::Groups, lbNotSelectedGroups);
+  });
 }
 
 void TfrmDefineUser::btnDelGroupClick() {
-  const std::string Name = UserNameToWrite();
-  if (Name.empty()) return;
-  WithdrawSelected(*Security, Schema::UserSection(Name), Lists::Groups, lbGroups);
-  cbUserListChange();
+  MoveForNamedUser([this](const std::string &Section) {
+    WithdrawSelected(*Security, Section, Lists::Groups, lbGroups);
+  });
 }
 
 void TfrmDefineUser::btnAddActionClick() {
-  const std::string Name = UserNameToWrite();
-  if (Name.empty()) return;
-  GrantSelected(*Security, Schema::UserSection(Name), Lists::Actions, lbNotSelectedActions);
-  cbUserListChange();
+  MoveForNamedUser([this](const std::string &Section) {
+    GrantSelected(*Security, Section, Lists::Actions, lbNotSelectedActions);
+  });
 }
 
 void TfrmDefineUser::btnDelActionClick() {
-  const std::string Name = UserNameToWrite();
-  if (Name.empty()) return;
-  WithdrawSelected(*Security, Schema::UserSection(Name), Lists::Actions, lbActions);
-  cbUserListChange();
+  MoveForNamedUser([this](const std::string &Section) {
+    WithdrawSelected(*Security, Section, Lists::Actions, lbActions);
+  });
 }
 
 void TfrmDefineUser::lbGroupsDragOver(QObject *Source, bool &Accept) {

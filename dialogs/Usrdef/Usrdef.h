@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <functional>
 #include <string>
 
 #include "ui_Usrdef.h"
@@ -57,6 +58,8 @@ class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
   std::string UserName() const;
   // The name for a handler that writes under it; throws ENameTooLong for a long one.
   std::string UserNameToWrite() const;
+  // Runs Move on the named user's section, then shows the user again; nothing for an empty name.
+  void MoveForNamedUser(const std::function<void(const std::string &Section)> &Move);
   void ShowGroupActions(Qt::MouseButton Button, const QListWidget *Groups);
 };
 
