@@ -91,6 +91,15 @@ TEST(OnChange, RunsForWhatTheUserTypesOrChoosesOnly) {
   }
 }
 
+TEST(OnChange, AComboBoxWithoutAnEditorReportsItsChoices) {
+  QComboBox Box;
+  Box.addItems({"Sales", "Staff"});
+  QStringList Changes;
+  OnChange(&Box, [&] { Changes << Box.currentText(); });
+  QTest::keyClick(&Box, Qt::Key_Down);
+  EXPECT_EQ(Changes, QStringList{"Staff"});
+}
+
 TEST(OnExit, RunsWhenTheFocusMovesToAnotherControl) {
   struct {
     const char *What;
