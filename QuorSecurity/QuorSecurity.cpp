@@ -14,8 +14,8 @@
 namespace {
 
 const TPackageUnit Units[] = {
-    {"QuorSecurity", false}, {"Actndef", true}, {"EIniFile", true},
-    {"Quorsec", false},      {"Lgndlg", true},  {"Chngpsw", true},
+    {"QuorSecurity", false}, {"Actndef", true}, {"EIniFile", true}, {"Quorsec", false},
+    {"grpdef", true},        {"Lgndlg", true},  {"Chngpsw", true},  {"Usrdef", true},
 };
 const TPackageInfoTable PackageInfo = {"QuorSecurity", QuorsecPackageModule | QuorsecDesignOnly,
                                        static_cast<std::uint32_t>(std::size(Units)), Units};

@@ -5,6 +5,7 @@
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/Usrdef/Usrdef.h"
 #include "dialogs/grpdef/grpdef.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/Messages.h"
@@ -149,6 +150,12 @@ void TQuorSecurity::ActionsSetup() {
 void TQuorSecurity::GroupSetup() {
   if (!IsAdministrator()) return;
   { const TShownForm<TfrmDefineGroups> Shown(this, frmDefineGroups); }
+  NotifyGrantsChanged();
+}
+
+void TQuorSecurity::Setup() {
+  if (!IsAdministrator()) return;
+  { const TShownForm<TfrmDefineUser> Shown(this, frmDefineUser); }
   NotifyGrantsChanged();
 }
 

@@ -82,6 +82,8 @@ class TQuorSecurity : public TComponent {
   // The group setup dialog, for a logged-on administrator only; anybody else gets nothing, not
   // even a message. The marker is read from the file at every call.
   void GroupSetup();
+  // The user setup dialog, on the same terms as GroupSetup.
+  void Setup();
   // At run time with AutoIdentify set: the logon dialog, and the application ends when nobody
   // logs on.
   void Loaded() override;

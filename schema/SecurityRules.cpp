@@ -20,15 +20,30 @@ bool IsAdministrator(const TEIniFile &Store, const std::string &UserName) {
   return Store.ReadString(UserSection(UserName), DefUserKey, "") == AdministratorMarker;
 }
 
+namespace {
+
+const std::string &MarkerFor(bool Administrator) {
+  return Administrator ? AdministratorMarker : NotAdministratorMarker;
+}
+
+}  // namespace
+
 void AddUser(TEIniFile &Store, const std::string &UserName, const std::string &Password,
              bool Administrator) {
-  const std::string Section = UserSection(UserName);
-  const std::string &Marker = Administrator ? AdministratorMarker : NotAdministratorMarker;
-  CheckEntryFits(Section, PasswordKey, Password);
-  CheckEntryFits(Section, DefUserKey, Marker);
+  CheckEntryFits(UserSection(UserName), DefUserKey, MarkerFor(Administrator));
+  AddUserWithPassword(Store, UserName, Password);
+  SetAdministrator(Store, UserName, Administrator);
+}
+
+void AddUserWithPassword(TEIniFile &Store, const std::string &UserName,
+                         const std::string &Password) {
+  CheckEntryFits(UserSection(UserName), PasswordKey, Password);
   AppendToList(Store, MainSection, Lists::Users, {UserName});
-  Store.WriteString(Section, PasswordKey, Password);
-  Store.WriteString(Section, DefUserKey, Marker);
+  SetUserPassword(Store, UserName, Password);
+}
+
+void SetAdministrator(TEIniFile &Store, const std::string &UserName, bool Administrator) {
+  Store.WriteString(UserSection(UserName), DefUserKey, MarkerFor(Administrator));
 }
 
 std::optional<std::string> FirstMemberOfGroup(const TEIniFile &Store, const std::string &Group) {

@@ -33,6 +33,16 @@ bool IsAdministrator(const TEIniFile &Store, const std::string &UserName);
 void AddUser(TEIniFile &Store, const std::string &UserName, const std::string &Password,
              bool Administrator);
 
+// Appends UserName to the master user list and writes the user's password, nothing else: the
+// new user is no administrator and holds nothing until granted. The caller has checked that the
+// name is new; nothing is written when an entry would not fit.
+void AddUserWithPassword(TEIniFile &Store, const std::string &UserName,
+                         const std::string &Password);
+
+// Sets or clears the administrator marker of any name; for a name that is no user this creates
+// its section.
+void SetAdministrator(TEIniFile &Store, const std::string &UserName, bool Administrator);
+
 // An administrator's reset: no old password is asked.
 void SetUserPassword(TEIniFile &Store, const std::string &UserName, const std::string &Password);
 

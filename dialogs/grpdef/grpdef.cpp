@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "Quorsec/Quorsec.h"
+#include "dialogs/MemberLists.h"
 #include "platform/runtime/TextConvert.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/CloseButton.h"
@@ -10,8 +11,6 @@
 #include "platform/ui/ComboBoxItems.h"
 #include "platform/ui/FormSetup.h"
 #include "platform/ui/HandlerBoundary.h"
-#include "platform/ui/ListBoxRows.h"
-#include "platform/ui/ListBoxText.h"
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
@@ -22,10 +21,6 @@
 namespace quorsec {
 
 TfrmDefineGroups *frmDefineGroups = nullptr;
-
-namespace {
-constexpr int ActionRowHeight = 16;
-}  // namespace
 
 TfrmDefineGroups::TfrmDefineGroups(QWidget *Owner) : QDialog(Owner) {
   setupUi(this);
@@ -60,11 +55,9 @@ void TfrmDefineGroups::cbGroupListChange() {
   const std::string Group = GroupName();
   if (Group.empty()) return;  // the lists go on showing the last group
   TEIniFile Store = Security->OpenStore();
-  const TStrings Allowed = ReadList(Store, Schema::GroupSection(Group), Lists::Actions);
-  const TStrings Defined = ReadList(Store, Schema::MainSection, Lists::Actions);
+  ShowMemberList(Store, Schema::GroupSection(Group), Lists::Actions, lbActions,
+                 lbNotSelectedActions);
   Store.Release();
-  SetListBoxItems(lbActions, Allowed, ActionRowHeight);
-  SetListBoxItems(lbNotSelectedActions, NotHeldIgnoringCase(Defined, Allowed), ActionRowHeight);
 }
 
 void TfrmDefineGroups::cbGroupListExit() {
@@ -104,26 +97,14 @@ void TfrmDefineGroups::btnDelUserClick() {
 void TfrmDefineGroups::btnAddActionClick() {
   const std::string Group = GroupName();
   if (Group.empty()) return;  // no section "Group_" for a name nobody typed
-  const TStrings Chosen = SelectedListBoxItems(lbNotSelectedActions);
-  if (!Chosen.empty()) {
-    TEIniFile Store = Security->OpenStore();
-    AppendToList(Store, Schema::GroupSection(Group), Lists::Actions, Chosen);
-    Store.Release();
-  }
+  GrantSelected(*Security, Schema::GroupSection(Group), Lists::Actions, lbNotSelectedActions);
   cbGroupListChange();
 }
 
 void TfrmDefineGroups::btnDelActionClick() {
   const std::string Group = GroupName();
   if (Group.empty()) return;
-  // The list shows the group's actions row for row, so the selected rows are the entries to
-  // withdraw; a name listed twice keeps its unselected copy.
-  const std::vector<int> Chosen = SelectedListBoxPositions(lbActions);
-  if (!Chosen.empty()) {
-    TEIniFile Store = Security->OpenStore();
-    WithdrawPositionsFromMemberList(Store, Schema::GroupSection(Group), Lists::Actions, Chosen);
-    Store.Release();
-  }
+  WithdrawSelected(*Security, Schema::GroupSection(Group), Lists::Actions, lbActions);
   cbGroupListChange();
 }
 

@@ -46,6 +46,7 @@ TNotesWindow::TNotesWindow(QWidget *Parent) : QMainWindow(Parent) {
   OnClick(AdminLogOnAgain, [this] { AdminLogOnAgainClick(); });
   OnClick(AdminActions, [this] { AdminActionsClick(); });
   OnClick(AdminGroups, [this] { AdminGroupsClick(); });
+  OnClick(AdminUsers, [this] { AdminUsersClick(); });
   connect(ViewWordWrap, &QAction::toggled, Editor, [this](bool Wrap) {
     Editor->setLineWrapMode(Wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   });
@@ -141,8 +142,12 @@ void TNotesWindow::AdminActionsClick() {
 }
 
 void TNotesWindow::AdminGroupsClick() {
-  // Opens for administrators only; the guard applies what the dialog changed once it closes.
+  // Both setup dialogs open for administrators only; the guard applies what they changed.
   Security->GroupSetup();
+}
+
+void TNotesWindow::AdminUsersClick() {
+  Security->Setup();
 }
 
 void TNotesWindow::closeEvent(QCloseEvent *Event) {

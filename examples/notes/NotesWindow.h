@@ -28,6 +28,7 @@ class TNotesWindow : public QMainWindow, public Ui::TNotesWindow {
   void AdminLogOnAgainClick();
   void AdminActionsClick();
   void AdminGroupsClick();
+  void AdminUsersClick();
 
  protected:
   void closeEvent(QCloseEvent *Event) override;

@@ -52,11 +52,11 @@ done
 for action in "${reading[@]}"; do run allow "$work" Readers "$action"; done
 for action in "${managing[@]}"; do run grant "$work" Manager "$action"; done
 
-# The administrator's own command: the catalogue of actions, with its import from the menus.
-run add-action "$work" "&Administration_&Actions..."
-run grant "$work" Manager "&Administration_&Actions..."
-# The administrator's own command: groups and what each allows.
-run add-action "$work" "&Administration_&Groups..."
-run grant "$work" Manager "&Administration_&Groups..."
+# The administrator's own commands: the catalogue of actions with its import from the menus,
+# groups and what each allows, and the users.
+for action in "&Administration_&Actions..." "&Administration_&Groups..." "&Administration_&Users..."; do
+  run add-action "$work" "$action"
+  run grant "$work" Manager "$action"
+done
 
 mv -f "$work" "$output"

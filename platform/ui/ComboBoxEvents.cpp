@@ -39,7 +39,8 @@ class TExitFilter : public QObject {
 void OnChange(QComboBox *Box, std::function<void()> Handler) {
   Box->setCompleter(nullptr);
   auto Run = [Handler = std::move(Handler)] { RunHandler(Handler); };
-  QObject::connect(Box->lineEdit(), &QLineEdit::textEdited, Box, Run);
+  if (Box->lineEdit() != nullptr)
+    QObject::connect(Box->lineEdit(), &QLineEdit::textEdited, Box, Run);
   QObject::connect(Box, &QComboBox::activated, Box, Run);
 }
 

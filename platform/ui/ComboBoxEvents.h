@@ -8,7 +8,8 @@ class QComboBox;
 namespace quorsec {
 
 // Runs Handler, behind the handler boundary, whenever the user changes the box's text: by
-// typing (every keystroke) or by choosing an entry of its drop-down list. Text set by the
+// typing (every keystroke; the box must be editable by then) or by choosing an entry of its
+// drop-down list. Text set by the
 // program runs nothing; a handler that sets it and wants the reload calls itself. The box
 // completes nothing by itself, so the text a handler reads is what the user typed.
 void OnChange(QComboBox *Box, std::function<void()> Handler);

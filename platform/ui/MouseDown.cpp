@@ -25,8 +25,10 @@ class TMouseDownFilter : public QObject {
     const auto *Press = static_cast<QMouseEvent *>(Event);
     const TMouseDownHandler Handler = FHandler;
     const QPointer<QObject> WatchedAlive(Watched);
-    RunHandler([&] { Handler(Press->button(), Press->position().toPoint()); });
-    return WatchedAlive.isNull();  // nothing left to deliver the press to
+    Qt::MouseButton Button = Press->button();
+    RunHandler([&] { Handler(Button, Press->position().toPoint()); });
+    // Kept by the handler, or nothing left to deliver the press to.
+    return Button == Qt::NoButton || WatchedAlive.isNull();
   }
 
  private:

@@ -129,7 +129,7 @@ TEST(PluginEntryPoints, ResolveAndDescribeADesignOnlyModule) {
     Units.push_back(std::string(Table->Units[I].Name) + (Table->Units[I].Implicit ? "*" : ""));
   }
   EXPECT_EQ(Units, (std::vector<std::string>{"QuorSecurity", "Actndef*", "EIniFile*", "Quorsec",
-                                             "Lgndlg*", "Chngpsw*"}));
+                                             "grpdef*", "Lgndlg*", "Chngpsw*", "Usrdef*"}));
   // The module's own units stay inside it: no component code is exported.
   EXPECT_EQ(Module.resolve("_ZN7quorsec13TQuorSecurity12ActionsSetupEv"), nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/Usrdef/Usrdef.h"
 #include "dialogs/grpdef/grpdef.h"
 #include "platform/ui/ListBoxText.h"
 
@@ -44,12 +46,14 @@ QString CaptionOf(QWidget *W) {
   if (auto *Button = qobject_cast<QPushButton *>(W)) return Button->text();
   if (qobject_cast<QListWidget *>(W) != nullptr) return "";
   if (auto *Box = qobject_cast<QComboBox *>(W)) return Box->currentText();
+  if (auto *Check = qobject_cast<QCheckBox *>(W)) return Check->text();
   return qobject_cast<QLineEdit *>(W)->text();
 }
 
-// Buttons of the standard kinds carry their glyph; the others show their caption only.
+// Buttons of the standard kinds carry their glyph; the others show their caption only, or their
+// glyph when they have no caption.
 bool IsStandardButton(const QPushButton &Button) {
-  return QStringList{"OK", "Cancel", "Close"}.contains(Button.text());
+  return QStringList{"OK", "Cancel", "Close", ""}.contains(Button.text());
 }
 
 void CheckLayout(QDialog &Form, const QString &Title, QSize Client,
@@ -205,6 +209,62 @@ TEST(FormLayout, GroupSetupDialog) {
   SetListBoxItems(Form.lbNotSelectedActions, {"&File_&New", "&Edit_&Paste", "&Help_&About"}, 16);
   Form.lbActions->item(1)->setSelected(true);
   SaveScreenshot(Form, "group-setup-dialog");
+}
+
+TEST(FormLayout, UserSetupDialog) {
+  TfrmDefineUser Form;
+  CheckLayout(Form, "Security Setup", {397, 376},
+              {{"Label2", {18, 20, 77, 16}, -1, "User Name:"},
+               {"cbUserList", {102, 17, 145, 24}, 0, ""},
+               {"btnDelUser", {252, 15, 29, 25}, 6, "-"},
+               {"Label1", {27, 56, 68, 16}, -1, "Password:"},
+               {"ePassword", {102, 52, 145, 24}, 1, ""},
+               {"btnChangePassword", {252, 51, 29, 25}, 7, ""},
+               {"cbIsAdmin", {104, 80, 153, 17}, 9, "Is Administrator?"},
+               {"Label4", {22, 96, 75, 16}, -1, "Member Of:"},
+               {"Label3", {234, 96, 105, 16}, -1, "Allowed Actions:"},
+               {"lbGroups", {22, 114, 149, 97}, 2, ""},
+               {"lbActions", {222, 114, 149, 97}, 3, ""},
+               {"Label5", {22, 216, 101, 16}, -1, "Not Member Of:"},
+               {"Label6", {230, 216, 131, 16}, -1, "Not Allowed Actions:"},
+               {"lbNotSelectedGroups", {22, 236, 149, 97}, 4, ""},
+               {"lbNotSelectedActions", {222, 236, 149, 97}, 5, ""},
+               {"BitBtn1", {8, 340, 73, 33}, 8, "Close"},
+               {"btnGroupDef", {282, 341, 89, 32}, 10, "Group Setup"}});
+  EXPECT_EQ(Form.ePassword->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(Form.cbUserList->isEditable());
+  EXPECT_EQ(Form.cbUserList->insertPolicy(), QComboBox::NoInsert);
+  EXPECT_FALSE(Form.cbIsAdmin->isChecked());
+  EXPECT_EQ(Form.btnChangePassword->iconSize(), QSize(18, 18));
+  for (const QListWidget *List :
+       {Form.lbGroups, Form.lbActions, Form.lbNotSelectedGroups, Form.lbNotSelectedActions}) {
+    SCOPED_TRACE(List->objectName().toStdString());
+    EXPECT_EQ(List->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(List->dragEnabled());
+    EXPECT_FALSE(List->isSortingEnabled());
+    EXPECT_EQ(List->count(), 0);
+  }
+  EXPECT_EQ(Form.Security, nullptr);
+
+  // Declaration order is creation order; the Group Setup button comes last, after the members
+  // the form declares.
+  QStringList Members;
+  for (QObject *Child : Form.children()) {
+    if (qobject_cast<QWidget *>(Child) != nullptr) Members << Child->objectName();
+  }
+  EXPECT_EQ(Members, (QStringList{"cbUserList", "ePassword", "lbGroups", "lbActions",
+                                  "lbNotSelectedGroups", "lbNotSelectedActions", "btnDelUser",
+                                  "btnChangePassword", "Label1", "Label2", "Label3", "Label4",
+                                  "Label5", "Label6", "BitBtn1", "cbIsAdmin", "btnGroupDef"}));
+
+  Form.cbUserList->setEditText("alice");
+  Form.ePassword->setText("alice");
+  SetListBoxItems(Form.lbGroups, {"Editors"}, 16);
+  SetListBoxItems(Form.lbActions, {"&Help_&About"}, 16);
+  SetListBoxItems(Form.lbNotSelectedGroups, {"Readers", "Writers"}, 16);
+  SetListBoxItems(Form.lbNotSelectedActions, {"&File_&New", "&File_&Open...", "&File_&Save"}, 16);
+  Form.lbNotSelectedGroups->item(1)->setSelected(true);
+  SaveScreenshot(Form, "user-setup-dialog");
 }
 
 }  // namespace

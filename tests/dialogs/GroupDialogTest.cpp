@@ -14,37 +14,13 @@
 #include "platform/ui/Text8.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/ModalScript.h"
-#include "tests/support/SecurityFixture.h"
+#include "tests/support/SetupDialogFixture.h"
 
 using namespace quorsec;
 
 namespace {
 
-using TMessages = std::vector<TMessageRecorder::TMessage>;
-
-QStringList Items(const QListWidget *List) {
-  QStringList Texts;
-  for (int Row = 0; Row < List->count(); ++Row) Texts << List->item(Row)->text();
-  return Texts;
-}
-
-QStringList Items(const QComboBox *Box) {
-  QStringList Texts;
-  for (int Row = 0; Row < Box->count(); ++Row) Texts << Box->itemText(Row);
-  return Texts;
-}
-
-QStringList ToQStrings(const TStrings &Texts) {
-  QStringList Out;
-  for (const std::string &Text : Texts) Out << ToQString(Text);
-  return Out;
-}
-
-void Select(QListWidget *List, std::initializer_list<int> Rows) {
-  for (int Row : Rows) List->item(Row)->setSelected(true);
-}
-
-class GroupDialog : public SecurityFixture {
+class GroupDialog : public SetupDialogFixture {
  protected:
   // The sample users (Anna in Staff, which allows Edit_Cut; the administrator Manager), the
   // actions Print and Save besides theirs, and Manager logged on.
@@ -58,39 +34,11 @@ class GroupDialog : public SecurityFixture {
     Form.FormShow();
   }
 
-  // Every entry of the data file, "Section/Key=Value", in file order.
-  TStrings Entries() const {
-    TEIniFile Store(DataFile(), "file key");
-    TStrings Out;
-    for (std::size_t I = 0; I < Store.Keys().size(); ++I) {
-      Out.push_back(Store.Sections()[I] + "/" + Store.Keys()[I] + "=" + Store.Values()[I]);
-    }
-    Store.Release();
-    return Out;
-  }
-
-  // Entries of one section, "Key=Value".
-  TStrings Section(const std::string &Name) const {
-    TStrings Out;
-    const std::string Prefix = Name + "/";
-    for (const std::string &Entry : Entries()) {
-      if (Entry.rfind(Prefix, 0) == 0) Out.push_back(Entry.substr(Prefix.size()));
-    }
-    return Out;
-  }
-
   void Change(const char *Text) {
     Form.cbGroupList->setEditText(Text);
     Form.cbGroupListChange();
   }
 
-  void Write(const std::function<void(TEIniFile &)> &Edit) {
-    TEIniFile Store(DataFile(), "file key");
-    Edit(Store);
-    Store.Release();
-  }
-
-  TMessageRecorder Messages;
   TfrmDefineGroups Form;
 };
 

@@ -21,6 +21,7 @@
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Actndef/MenuImport.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/Usrdef/Usrdef.h"
 #include "dialogs/grpdef/grpdef.h"
 #include "examples/notes/NotesWindow.h"
 #include "platform/ui/FormCreation.h"
@@ -51,6 +52,7 @@ const TCommandRights Commands[] = {
     {"&View_Zoom &In", true, true, false},    {"&View_Zoom &Out", true, true, false},
     {"&Administration_&Actions...", false, false, true},
     {"&Administration_&Groups...", false, false, true},
+    {"&Administration_&Users...", false, false, true},
     {"&Help_&About", true, true, true},
 };
 
@@ -332,8 +334,7 @@ TEST_F(NotesDemo, GroupsOpensTheGroupSetupForTheAdministratorOnly) {
   for (const TSampleUser *User : SampleUsers) {
     SCOPED_TRACE(User->Name);
     const std::unique_ptr<TNotesWindow> Window = OpenAs(*User);
-    EXPECT_EQ(GetCompMenuCaption(Window->mnuAdministration->actions().back()),
-              "&Administration_&Groups...");
+    EXPECT_EQ(GetCompMenuCaption(Window->AdminGroups), "&Administration_&Groups...");
     EXPECT_EQ(Window->Security->TestAccess("&Administration_&Groups..."), User == &Manager);
     QStringList Groups;
     TModalScript Script([&](QDialog &Dialog) {
@@ -379,6 +380,76 @@ TEST_F(NotesDemo, AGroupTheAdministratorDefinesGivesItsMembersItsCommands) {
     EXPECT_TRUE(CommandNamed(*Window, Name)->isEnabled());
   }
   EXPECT_FALSE(CommandNamed(*Window, "&File_&New")->isEnabled());  // and nothing more
+}
+
+TEST_F(NotesDemo, UsersOpensTheUserSetupForTheAdministratorOnly) {
+  for (const TSampleUser *User : SampleUsers) {
+    SCOPED_TRACE(User->Name);
+    const std::unique_ptr<TNotesWindow> Window = OpenAs(*User);
+    EXPECT_EQ(Window->mnuAdministration->actions().back(), Window->AdminUsers);
+    EXPECT_EQ(GetCompMenuCaption(Window->AdminUsers), "&Administration_&Users...");
+    EXPECT_EQ(Window->Security->TestAccess("&Administration_&Users..."), User == &Manager);
+    QStringList Users;
+    TModalScript Script([&](QDialog &Dialog) {
+      const TfrmDefineUser &Form = ModalAs<TfrmDefineUser>(Dialog);
+      for (int I = 0; I < Form.cbUserList->count(); ++I) Users << Form.cbUserList->itemText(I);
+    });
+    Window->AdminUsers->trigger();
+    EXPECT_EQ(Script.Ran(), User == &Manager);
+    EXPECT_EQ(Users, User == &Manager ? (QStringList{"Manager", "alice", "bob"}) : QStringList());
+  }
+}
+
+// Selects the entries of List that carry one of Names.
+void SelectNamed(QListWidget *List, const std::vector<std::string> &Names) {
+  for (int Row = 0; Row < List->count(); ++Row) {
+    const std::string Text = FromQString(List->item(Row)->text());
+    if (std::find(Names.begin(), Names.end(), Text) != Names.end()) {
+      List->item(Row)->setSelected(true);
+    }
+  }
+}
+
+TEST_F(NotesDemo, TheAdministratorAddsCarolWithAGroupAndAGrantThenDeletesHer) {
+  const std::unique_ptr<TNotesWindow> Window = OpenAs(Manager);
+  TModalScript AddCarol([](QDialog &Dialog) {
+    TfrmDefineUser &Form = ModalAs<TfrmDefineUser>(Dialog);
+    Form.cbUserList->setEditText("carol");
+    Form.cbUserListChange();
+    Form.ePassword->setText("carol");
+    Form.cbUserListExit();  // asks, and the recorder answers Yes
+    SelectNamed(Form.lbNotSelectedGroups, {"Readers"});
+    Form.lbGroupsDragDrop(Form.lbNotSelectedGroups);
+    SelectNamed(Form.lbNotSelectedActions, {"&File_&New"});
+    Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+    Form.BitBtn1Click();
+  });
+  Window->AdminUsers->trigger();
+  ASSERT_TRUE(AddCarol.Ran());
+
+  const TSampleUser Carol{"carol", "carol", &TCommandRights::Bob, false, "", 0};
+  TModalScript LogOn([&](QDialog &Dialog) { LogOnAs(Dialog, Carol); });
+  Window->AdminLogOnAgain->trigger();
+  ASSERT_TRUE(LogOn.Ran());
+  ASSERT_EQ(Window->Security->UserName(), "carol");
+  for (const TCommandRights &Row : Commands) {
+    SCOPED_TRACE(Row.Action);
+    // Readers' commands, as bob has them, and New granted to her directly.
+    const bool Expected = Row.Bob || std::string(Row.Action) == "&File_&New";
+    EXPECT_EQ(CommandNamed(*Window, Row.Action)->isEnabled(), Expected);
+  }
+
+  TModalScript LogOnManager([](QDialog &Dialog) { LogOnAs(Dialog, Manager); });
+  Window->AdminLogOnAgain->trigger();
+  TModalScript DeleteCarol([](QDialog &Dialog) {
+    TfrmDefineUser &Form = ModalAs<TfrmDefineUser>(Dialog);
+    Form.cbUserList->setEditText("carol");
+    Form.btnDelUserClick();
+  });
+  Window->AdminUsers->trigger();
+  ASSERT_TRUE(DeleteCarol.Ran());
+  EXPECT_FALSE(Window->Security->LogonEx("carol", "carol"));
+  EXPECT_EQ(Messages.Messages().back().Text, "User Not Found.\xFE");
 }
 
 }  // namespace

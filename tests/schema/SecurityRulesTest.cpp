@@ -190,6 +190,43 @@ TEST_F(SecurityRules, AddUserWritesTheUserWholeOrNotAtAll) {
   EXPECT_FALSE(Store.SectionExists("User_Fritz"));
 }
 
+TEST_F(SecurityRules, AddUserWithPasswordWritesTheListEntryAndThePasswordOnly) {
+  const std::size_t Before = Store.Keys().size();
+  AddUserWithPassword(Store, "Dora", "");
+  EXPECT_EQ(Store.Keys().size(), Before + 2);  // "User5" and the password; "Users" is replaced
+  EXPECT_EQ(ReadList(Store, MainSection, Lists::Users).back(), "Dora");
+  EXPECT_EQ(ListCount(Store, MainSection, Lists::Users), 5);
+  TStrings Keys;
+  Store.ReadSection("User_Dora", Keys);
+  EXPECT_EQ(Keys, TStrings{"Password"});
+  EXPECT_EQ(CheckLogon(Store, "Dora", "").Outcome, TLogonOutcome::Accepted);
+  EXPECT_FALSE(IsAdministrator(Store, "Dora"));
+
+  EXPECT_THROW(AddUserWithPassword(Store, "Emil", std::string(RecordFormat::EntryCapacity, 'p')),
+               EInvalidEntry);
+  EXPECT_EQ(ListCount(Store, MainSection, Lists::Users), 5);
+  EXPECT_FALSE(Store.SectionExists("User_Emil"));
+}
+
+TEST_F(SecurityRules, SetAdministratorWritesTheMarkerOrItsClearedForm) {
+  struct {
+    const char *User;
+    bool Administrator;
+    const char *Marker;
+    bool IsAdmin;
+  } Cases[] = {
+      {"Anna", true, "MayManage", true},
+      {"Manager", false, "ThisIsATest", false},
+      {"Typed", true, "MayManage", true},  // no user: the section is made for the name
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.User);
+    SetAdministrator(Store, Case.User, Case.Administrator);
+    EXPECT_EQ(Store.ReadString(std::string("User_") + Case.User, "DefUser", "?"), Case.Marker);
+    EXPECT_EQ(IsAdministrator(Store, Case.User), Case.IsAdmin);
+  }
+}
+
 TEST(NameLength, LongNamesAreRefusedWithTheirLength) {
   EXPECT_NO_THROW(CheckNameLength("user name", std::string(MaxNameLength, 'n')));
   try {

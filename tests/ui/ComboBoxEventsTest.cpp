@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/ui/ComboBoxEvents.h"
+#include "platform/ui/ComboBoxItems.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
 
@@ -90,6 +91,15 @@ TEST(OnChange, RunsForWhatTheUserTypesOrChoosesOnly) {
   }
 }
 
+TEST(OnChange, AComboBoxWithoutAnEditorReportsItsChoices) {
+  QComboBox Box;
+  Box.addItems({"Sales", "Staff"});
+  QStringList Changes;
+  OnChange(&Box, [&] { Changes << Box.currentText(); });
+  QTest::keyClick(&Box, Qt::Key_Down);
+  EXPECT_EQ(Changes, QStringList{"Staff"});
+}
+
 TEST(OnExit, RunsWhenTheFocusMovesToAnotherControl) {
   struct {
     const char *What;
@@ -148,6 +158,40 @@ TEST(ComboBoxEvents, ExceptionsFromTheHandlersAreShown) {
                                      {TMessageKind::Information, "change"},
                                      {TMessageKind::Information, "exit"},
                                  }));
+}
+
+TEST(ComboBoxItems, RefillingKeepsTheTextAndSelectingTheFirstShowsIt) {
+  struct {
+    const char *What;
+    QStringList Before;
+    const char *Typed;
+    std::vector<std::string> Items;
+    QString AfterFirst;  // the text once the first entry is selected
+  } Cases[] = {
+      {"into an empty list", {}, "Sal", {"Sales", "", "Sales"}, "Sales"},
+      {"over a list whose first entry is current", {"Staff"}, "Staf", {"Staff", "Team"}, "Staff"},
+      {"with nothing to select", {"Staff"}, "Sales", {}, ""},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    TComboDialog Form;
+    Form.Box->clear();
+    Form.Box->addItems(Case.Before);
+    Form.Box->setEditText("");
+    QTest::keyClicks(Form.Box, Case.Typed);
+    const auto Changes = Form.Changes.size();
+
+    SetComboBoxItems(Form.Box, Case.Items);
+    EXPECT_EQ(Form.Box->currentText(), Case.Typed);
+    EXPECT_EQ(Form.Box->count(), int(Case.Items.size()));
+    for (int I = 0; I < Form.Box->count(); ++I) {
+      EXPECT_EQ(Form.Box->itemText(I), QString::fromStdString(Case.Items[std::size_t(I)]));
+    }
+
+    SelectFirstComboBoxItem(Form.Box);
+    EXPECT_EQ(Form.Box->currentText(), Case.AfterFirst);
+    EXPECT_EQ(Form.Changes.size(), Changes);  // what the program does is no change event
+  }
 }
 
 }  // namespace

@@ -14,12 +14,17 @@ using namespace quorsec;
 
 namespace {
 
-TEST(OnMouseDown, HandlerSeesTheButtonThePlaceAndTheListAsItWas) {
+TEST(OnMouseDown, HandlerSeesTheButtonThePlaceAndTheListAsItWasAndMayKeepThePress) {
   struct {
     Qt::MouseButton Button;
-  } Cases[] = {{Qt::LeftButton}, {Qt::RightButton}, {Qt::MiddleButton}};
+    bool Keep;
+    int CurrentAfter;  // the row the list's own handling of the press makes current
+  } Cases[] = {
+      {Qt::LeftButton, false, 2}, {Qt::LeftButton, true, 0},    {Qt::RightButton, false, 2},
+      {Qt::RightButton, true, 0}, {Qt::MiddleButton, false, 2},
+  };
   for (const auto &Case : Cases) {
-    SCOPED_TRACE(Case.Button);
+    SCOPED_TRACE(testing::Message() << Case.Button << (Case.Keep ? " kept" : ""));
     QListWidget List;
     List.addItems({"Sales", "Staff", "Print"});
     List.setCurrentRow(0);
@@ -27,15 +32,17 @@ TEST(OnMouseDown, HandlerSeesTheButtonThePlaceAndTheListAsItWas) {
     // On the third item, which the press would make current.
     const QPoint At = List.visualItemRect(List.item(2)).center();
     int Presses = 0;
-    OnMouseDown(&List, [&](Qt::MouseButton Button, QPoint Position) {
+    OnMouseDown(&List, [&](Qt::MouseButton &Button, QPoint Position) {
       ++Presses;
       EXPECT_EQ(Button, Case.Button);
       EXPECT_EQ(Position, At);
       EXPECT_EQ(List.currentRow(), 0);  // the press has not reached the list yet
+      if (Case.Keep) Button = Qt::NoButton;
     });
     QTest::mousePress(List.viewport(), Case.Button, {}, At);
     QTest::mouseRelease(List.viewport(), Case.Button, {}, At);
     EXPECT_EQ(Presses, 1);
+    EXPECT_EQ(List.currentRow(), Case.CurrentAfter);
   }
 }
 
@@ -43,7 +50,7 @@ TEST(OnMouseDown, HandlerMayDestroyTheControlAndErrorsAreShown) {
   TMessageRecorder Recorder;
   auto *List = new QListWidget;
   const QPointer<QListWidget> Alive(List);
-  OnMouseDown(List, [&](Qt::MouseButton, QPoint) {
+  OnMouseDown(List, [&](Qt::MouseButton &, QPoint) {
     delete List;
     throw std::runtime_error("gone");
   });

@@ -1,0 +1,41 @@
+#include "dialogs/MemberLists.h"
+
+#include "Quorsec/Quorsec.h"
+#include "platform/ui/ListBoxRows.h"
+#include "platform/ui/ListBoxText.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+
+namespace quorsec {
+
+namespace {
+constexpr int RowHeight = 16;
+}  // namespace
+
+void ShowMemberList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                    QListWidget *Held, QListWidget *Offered) {
+  const TStrings Members = ReadList(Store, Section, Kind);
+  const TStrings Master = ReadList(Store, Schema::MainSection, Kind);
+  SetListBoxItems(Held, Members, RowHeight);
+  SetListBoxItems(Offered, NotHeldIgnoringCase(Master, Members), RowHeight);
+}
+
+void GrantSelected(const TQuorSecurity &Security, const std::string &Section, const TListKind &Kind,
+                   const QListWidget *Offered) {
+  const TStrings Chosen = SelectedListBoxItems(Offered);
+  if (Chosen.empty()) return;
+  TEIniFile Store = Security.OpenStore();
+  AppendToList(Store, Section, Kind, Chosen);
+  Store.Release();
+}
+
+void WithdrawSelected(const TQuorSecurity &Security, const std::string &Section,
+                      const TListKind &Kind, const QListWidget *Held) {
+  const std::vector<int> Chosen = SelectedListBoxPositions(Held);
+  if (Chosen.empty()) return;
+  TEIniFile Store = Security.OpenStore();
+  WithdrawPositionsFromMemberList(Store, Section, Kind, Chosen);
+  Store.Release();
+}
+
+}  // namespace quorsec

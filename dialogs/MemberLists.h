@@ -1,0 +1,32 @@
+#pragma once
+// A member list (a group's actions, a user's groups or actions) as the setup dialogs show it:
+// one list box with the held entries row for row, one with the master list's other entries,
+// and the two moves between them. Every move opens its own store.
+
+#include <string>
+
+#include "EIniFile/TEIniFile.h"
+
+class QListWidget;
+
+namespace quorsec {
+
+class TQuorSecurity;
+struct TListKind;
+
+// Held gets the member list Kind of Section as stored; Offered the master list's entries that
+// Held does not show, letter case ignored, in master order.
+void ShowMemberList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                    QListWidget *Held, QListWidget *Offered);
+
+// Appends the entries selected in Offered to the member list, in list order. Nothing selected
+// writes nothing.
+void GrantSelected(const TQuorSecurity &Security, const std::string &Section, const TListKind &Kind,
+                   const QListWidget *Offered);
+
+// Withdraws the rows selected in Held, which shows the member list row for row. Nothing selected
+// writes nothing.
+void WithdrawSelected(const TQuorSecurity &Security, const std::string &Section,
+                      const TListKind &Kind, const QListWidget *Held);
+
+}  // namespace quorsec

@@ -1,0 +1,268 @@
+#include "dialogs/Usrdef/Usrdef.h"
+
+#include <QKeyEvent>
+
+#include "Quorsec/Quorsec.h"
+#include "dialogs/MemberLists.h"
+#include "platform/runtime/TextConvert.h"
+#include "platform/ui/Click.h"
+#include "platform/ui/CloseButton.h"
+#include "platform/ui/ComboBoxEvents.h"
+#include "platform/ui/ComboBoxItems.h"
+#include "platform/ui/FormSetup.h"
+#include "platform/ui/Glyphs.h"
+#include "platform/ui/HandlerBoundary.h"
+#include "platform/ui/KeyPress.h"
+#include "platform/ui/ListDragDrop.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/MouseDown.h"
+#include "platform/ui/Text8.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
+
+namespace quorsec {
+
+TfrmDefineUser *frmDefineUser = nullptr;
+
+namespace {
+
+// The group lists show a group's actions on a right click, which, as in a list box of the
+// original platform, neither selects nor moves the current entry.
+TMouseDownHandler KeepingRightClicks(std::function<void(Qt::MouseButton, QPoint)> Handler) {
+  return [Handler = std::move(Handler)](Qt::MouseButton &Button, QPoint Position) {
+    const Qt::MouseButton Pressed = Button;
+    if (Pressed == Qt::RightButton) Button = Qt::NoButton;
+    Handler(Pressed, Position);
+  };
+}
+
+}  // namespace
+
+TfrmDefineUser::TfrmDefineUser(QWidget *Owner) : QDialog(Owner) {
+  setupUi(this);
+  PrepareDialog(this, 397, 376, 13);
+  MakeCloseButton(BitBtn1);
+  btnChangePassword->setIcon(OkGlyph());
+  btnChangePassword->setIconSize(QSize(18, 18));  // the glyph alone is the button's caption
+  OnChange(cbUserList, [this] { cbUserListChange(); });
+  OnExit(cbUserList, [this] { cbUserListExit(); });
+  OnClick(btnDelUser, [this] { btnDelUserClick(); });
+  OnClick(btnChangePassword, [this] { btnChangePasswordClick(); });
+  OnClick(cbIsAdmin, [this] { cbIsAdminClick(); });
+  OnKeyPress(cbIsAdmin, [this](char &Key) { cbIsAdminKeyPress(Key); });
+  OnClick(btnGroupDef, [this] { btnGroupDefClick(); });
+  OnClick(BitBtn1, [this] { BitBtn1Click(); });
+  OnListDragDrop(
+      lbGroups, [this](QObject *Source, bool &Accept) { lbGroupsDragOver(Source, Accept); },
+      [this](QObject *Source) { lbGroupsDragDrop(Source); });
+  OnListDragDrop(
+      lbNotSelectedGroups,
+      [this](QObject *Source, bool &Accept) { lbNotSelectedGroupsDragOver(Source, Accept); },
+      [this](QObject *Source) { lbNotSelectedGroupsDragDrop(Source); });
+  OnListDragDrop(
+      lbActions, [this](QObject *Source, bool &Accept) { lbActionsDragOver(Source, Accept); },
+      [this](QObject *Source) { lbActionsDragDrop(Source); });
+  OnListDragDrop(
+      lbNotSelectedActions,
+      [this](QObject *Source, bool &Accept) { lbNotSelectedActionsDragOver(Source, Accept); },
+      [this](QObject *Source) { lbNotSelectedActionsDragDrop(Source); });
+  OnMouseDown(lbGroups, KeepingRightClicks([this](Qt::MouseButton Button, QPoint Position) {
+                lbGroupsMouseDown(Button, Position);
+              }));
+  OnMouseDown(lbNotSelectedGroups,
+              KeepingRightClicks([this](Qt::MouseButton Button, QPoint Position) {
+                lbNotSelectedGroupsMouseDown(Button, Position);
+              }));
+}
+
+std::string TfrmDefineUser::UserName() const {
+  return FromQString(cbUserList->currentText());
+}
+
+std::string TfrmDefineUser::UserNameToWrite() const {
+  const std::string Name = UserName();
+  CheckNameLength("user name", Name);
+  return Name;
+}
+
+void TfrmDefineUser::cbUserListChange() {
+  const std::string Name = UserName();
+  if (Name.empty()) return;  // the controls go on showing the last user
+  const std::string Section = Schema::UserSection(Name);
+  TEIniFile Store = Security->OpenStore();
+  ePassword->setText(ToQString(Store.ReadString(Section, Schema::PasswordKey, "")));
+  cbIsAdmin->setChecked(IsAdministrator(Store, Name));  // a click writes; this is no click
+  ShowMemberList(Store, Section, Lists::Actions, lbActions, lbNotSelectedActions);
+  ShowMemberList(Store, Section, Lists::Groups, lbGroups, lbNotSelectedGroups);
+  Store.Release();
+}
+
+void TfrmDefineUser::FormShow() {
+  TEIniFile Store = Security->OpenStore();
+  const TStrings Users = ReadList(Store, Schema::MainSection, Lists::Users);
+  Store.Release();
+  SetComboBoxItems(cbUserList, Users);
+}
+
+void TfrmDefineUser::btnChangePasswordClick() {
+  const std::string Name = UserName();
+  if (!Security->UserExist(Name)) return;
+  const std::string Password = FromQString(ePassword->text());
+  CheckNameLength("password", Password);
+  TEIniFile Store = Security->OpenStore();
+  SetUserPassword(Store, Name, Password);
+  Store.Release();
+}
+
+void TfrmDefineUser::btnAddUserClick() {
+  const std::string Name = UserName();
+  if (Security->UserExist(Name) || Name.empty()) return;
+  const std::string Password = FromQString(ePassword->text());
+  CheckNameLength("user name", Name);
+  CheckNameLength("password", Password);
+  if (!MessageDlgYesNo("Add user \"" + Name + "\" to user list?")) {
+    SelectFirstComboBoxItem(cbUserList);
+    cbUserListChange();
+    return;
+  }
+  TEIniFile Store = Security->OpenStore();
+  AddUserWithPassword(Store, Name, Password);
+  Store.Release();
+  FormShow();
+}
+
+void TfrmDefineUser::btnDelUserClick() {
+  const std::string Name = UserName();
+  if (!Security->UserExist(Name)) return;
+  if (!MessageDlgYesNo("Are you soure?")) return;
+  TEIniFile Store = Security->OpenStore();
+  DeleteFromMasterList(Store, Lists::Users, Name);
+  Store.Release();
+  cbUserList->setEditText("");
+  cbUserListChange();
+  FormShow();
+}
+
+void TfrmDefineUser::MoveForNamedUser(const std::function<void(const std::string &)> &Move) {
+  const std::string Name = UserNameToWrite();
+  if (Name.empty()) return;  // no section "User_" for a name nobody typed
+  Move(Schema::UserSection(Name));
+  cbUserListChange();
+}
+
+void TfrmDefineUser::btnAddGroupClick() {
+  MoveForNamedUser([this](const std::string &Section) {
+    GrantSelected(*Security, Section, Lists::Groups, lbNotSelectedGroups);
+  });
+}
+
+void TfrmDefineUser::btnDelGroupClick() {
+  MoveForNamedUser([this](const std::string &Section) {
+    WithdrawSelected(*Security, Section, Lists::Groups, lbGroups);
+  });
+}
+
+void TfrmDefineUser::btnAddActionClick() {
+  MoveForNamedUser([this](const std::string &Section) {
+    GrantSelected(*Security, Section, Lists::Actions, lbNotSelectedActions);
+  });
+}
+
+void TfrmDefineUser::btnDelActionClick() {
+  MoveForNamedUser([this](const std::string &Section) {
+    WithdrawSelected(*Security, Section, Lists::Actions, lbActions);
+  });
+}
+
+void TfrmDefineUser::lbGroupsDragOver(QObject *Source, bool &Accept) {
+  Accept = Source == lbNotSelectedGroups;
+}
+
+void TfrmDefineUser::lbGroupsDragDrop(QObject *) {
+  btnAddGroupClick();
+}
+
+void TfrmDefineUser::lbNotSelectedGroupsDragOver(QObject *Source, bool &Accept) {
+  Accept = Source == lbGroups;
+}
+
+void TfrmDefineUser::lbNotSelectedGroupsDragDrop(QObject *) {
+  btnDelGroupClick();
+}
+
+void TfrmDefineUser::lbNotSelectedActionsDragOver(QObject *Source, bool &Accept) {
+  Accept = Source == lbActions;
+}
+
+void TfrmDefineUser::lbActionsDragOver(QObject *Source, bool &Accept) {
+  Accept = Source == lbNotSelectedActions;
+}
+
+void TfrmDefineUser::lbActionsDragDrop(QObject *) {
+  btnAddActionClick();
+}
+
+void TfrmDefineUser::lbNotSelectedActionsDragDrop(QObject *) {
+  btnDelActionClick();
+}
+
+void TfrmDefineUser::lbNotSelectedGroupsMouseDown(Qt::MouseButton Button, QPoint) {
+  ShowGroupActions(Button, lbNotSelectedGroups);
+}
+
+void TfrmDefineUser::lbGroupsMouseDown(Qt::MouseButton Button, QPoint) {
+  ShowGroupActions(Button, lbGroups);
+}
+
+void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget *Groups) {
+  if (Button != Qt::RightButton || Groups->count() == 0) return;
+  // The entry that holds the list's focus, not the one under the pointer; a list that never had
+  // one shows nothing.
+  const QListWidgetItem *Current = Groups->currentItem();
+  if (Current == nullptr) return;
+  TEIniFile Store = Security->OpenStore();
+  const TStrings Actions =
+      ReadList(Store, Schema::GroupSection(FromQString(Current->text())), Lists::Actions);
+  Store.Release();
+  std::string Text;
+  for (const std::string &Action : Actions) Text += Action + '\r';
+  ShowMessage(Text);
+}
+
+void TfrmDefineUser::BitBtn1Click() {
+  close();
+}
+
+void TfrmDefineUser::cbIsAdminClick() {
+  const std::string Name = UserNameToWrite();
+  if (Name.empty()) return;
+  TEIniFile Store = Security->OpenStore();
+  SetAdministrator(Store, Name, cbIsAdmin->isChecked());
+  Store.Release();
+}
+
+void TfrmDefineUser::cbIsAdminKeyPress(char &) {
+  cbIsAdminClick();
+}
+
+void TfrmDefineUser::btnGroupDefClick() {
+  Security->GroupSetup();
+  cbUserListChange();
+}
+
+void TfrmDefineUser::cbUserListExit() {
+  cbUserList->setEditText(ToQString(Trim(UserName())));
+  btnAddUserClick();
+}
+
+void TfrmDefineUser::showEvent(QShowEvent *Event) {
+  QDialog::showEvent(Event);
+  RunHandler([this] { FormShow(); });
+}
+
+void TfrmDefineUser::keyPressEvent(QKeyEvent *Event) {
+  Event->accept();
+}
+
+}  // namespace quorsec

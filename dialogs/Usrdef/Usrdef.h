@@ -1,0 +1,69 @@
+#pragma once
+// The user setup dialog: every account in one window. The name box names the user every handler
+// works on; each change is written when it is made, and the controls then show the file again.
+
+#include <QDialog>
+#include <QPoint>
+#include <functional>
+#include <string>
+
+#include "ui_Usrdef.h"
+
+namespace quorsec {
+
+class TQuorSecurity;
+
+class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
+  Q_OBJECT
+
+ public:
+  explicit TfrmDefineUser(QWidget *Owner = nullptr);
+
+  TQuorSecurity *Security = nullptr;  // not owned
+
+  void cbUserListChange();
+  void FormShow();
+  void btnChangePasswordClick();
+  void btnAddUserClick();
+  void btnDelUserClick();
+  // The moves between the paired lists; the drop handlers run them.
+  void btnAddGroupClick();
+  void btnDelGroupClick();
+  void btnAddActionClick();
+  void btnDelActionClick();
+  void lbGroupsDragOver(QObject *Source, bool &Accept);
+  void lbGroupsDragDrop(QObject *Source);
+  void lbNotSelectedGroupsDragOver(QObject *Source, bool &Accept);
+  void lbNotSelectedGroupsDragDrop(QObject *Source);
+  void lbNotSelectedActionsDragOver(QObject *Source, bool &Accept);
+  void lbActionsDragOver(QObject *Source, bool &Accept);
+  void lbActionsDragDrop(QObject *Source);
+  void lbNotSelectedActionsDragDrop(QObject *Source);
+  // A right click shows the actions of the list's current group.
+  void lbNotSelectedGroupsMouseDown(Qt::MouseButton Button, QPoint Position);
+  void lbGroupsMouseDown(Qt::MouseButton Button, QPoint Position);
+  void BitBtn1Click();
+  void cbIsAdminClick();
+  void cbIsAdminKeyPress(char &Key);
+  void btnGroupDefClick();
+  void cbUserListExit();
+
+ protected:
+  void showEvent(QShowEvent *Event) override;
+  // Enter and Escape mean nothing here: no default or cancel button.
+  void keyPressEvent(QKeyEvent *Event) override;
+
+ private:
+  // The text of the name box: the user every handler works on.
+  std::string UserName() const;
+  // The name for a handler that writes under it; throws ENameTooLong for a long one.
+  std::string UserNameToWrite() const;
+  // Runs Move on the named user's section, then shows the user again; nothing for an empty name.
+  void MoveForNamedUser(const std::function<void(const std::string &Section)> &Move);
+  void ShowGroupActions(Qt::MouseButton Button, const QListWidget *Groups);
+};
+
+// The user setup dialog while it is shown.
+extern TfrmDefineUser *frmDefineUser;
+
+}  // namespace quorsec

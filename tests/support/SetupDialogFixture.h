@@ -1,0 +1,73 @@
+#pragma once
+// What the setup dialogs' tests share: the controls' contents as text, selecting rows, and the
+// data file's entries to compare before and after a handler.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+
+#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/Text8.h"
+#include "tests/support/SecurityFixture.h"
+
+namespace quorsec {
+
+inline QStringList Items(const QListWidget *List) {
+  QStringList Texts;
+  for (int Row = 0; Row < List->count(); ++Row) Texts << List->item(Row)->text();
+  return Texts;
+}
+
+inline QStringList Items(const QComboBox *Box) {
+  QStringList Texts;
+  for (int Row = 0; Row < Box->count(); ++Row) Texts << Box->itemText(Row);
+  return Texts;
+}
+
+inline QStringList ToQStrings(const TStrings &Texts) {
+  QStringList Out;
+  for (const std::string &Text : Texts) Out << ToQString(Text);
+  return Out;
+}
+
+inline void Select(QListWidget *List, std::initializer_list<int> Rows) {
+  for (int Row : Rows) List->item(Row)->setSelected(true);
+}
+
+class SetupDialogFixture : public SecurityFixture {
+ protected:
+  using TMessages = std::vector<TMessageRecorder::TMessage>;
+
+  // Every entry of the data file, "Section/Key=Value", in file order.
+  TStrings Entries() const {
+    TEIniFile Store(DataFile(), "file key");
+    TStrings Out;
+    for (std::size_t I = 0; I < Store.Keys().size(); ++I) {
+      Out.push_back(Store.Sections()[I] + "/" + Store.Keys()[I] + "=" + Store.Values()[I]);
+    }
+    Store.Release();
+    return Out;
+  }
+
+  // Entries of one section, "Key=Value".
+  TStrings Section(const std::string &Name) const {
+    TStrings Out;
+    const std::string Prefix = Name + "/";
+    for (const std::string &Entry : Entries()) {
+      if (Entry.rfind(Prefix, 0) == 0) Out.push_back(Entry.substr(Prefix.size()));
+    }
+    return Out;
+  }
+
+  void Write(const std::function<void(TEIniFile &)> &Edit) {
+    TEIniFile Store(DataFile(), "file key");
+    Edit(Store);
+    Store.Release();
+  }
+
+  TMessageRecorder Messages;
+};
+
+}  // namespace quorsec
