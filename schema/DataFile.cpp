@@ -1,15 +1,20 @@
 #include "schema/DataFile.h"
 
-#include <algorithm>
-
 #include "schema/SchemaNames.h"
 
 namespace quorsec {
 
 bool ReadUnderWrongKey(const TEIniFile &Store) {
   const TStrings &Sections = Store.Sections();
-  return !Sections.empty() &&
-         std::find(Sections.begin(), Sections.end(), Schema::MainSection) == Sections.end();
+  const std::vector<TDamagedRecord> &Damaged = Store.DamagedRecords();
+  auto NextDamaged = Damaged.begin();  // in record order; entry I was read from record I + 1
+  for (std::size_t I = 0; I < Sections.size(); ++I) {
+    const bool IsDamaged =
+        NextDamaged != Damaged.end() && NextDamaged->Number == static_cast<std::int32_t>(I + 1);
+    if (IsDamaged) ++NextDamaged;
+    if (!IsDamaged && Sections[I] == Schema::MainSection) return false;
+  }
+  return !Sections.empty();
 }
 
 TEIniFile OpenDataFile(const std::string &Path, const std::string &Key) {

@@ -191,6 +191,19 @@ TEST(SaveReliability, AWrongKeyIsRefusedByEveryCommandAndTheFileStaysByteIdentic
         << Result.Err;
     EXPECT_EQ(ReadBytes(File), Before);
   }
+
+  // A damaged record that happens to read as section "Main" under the wrong key proves nothing:
+  // repair would otherwise drop the garbage as damage and save it under that key.
+  auto Mixed = Before;
+  AppendRecord(Mixed, UnterminatedRecord());
+  WriteBytes(File, Mixed);
+  for (const char *Command : {"repair", "check"}) {
+    SCOPED_TRACE(Command);
+    const TRunResult Result = Admin({Command, File}, "");
+    EXPECT_EQ(Result.ExitCode, 3);
+    EXPECT_NE(Result.Err.find("wrong --key?"), std::string::npos) << Result.Err;
+    EXPECT_EQ(ReadBytes(File), Mixed);
+  }
 }
 
 TEST(SaveReliability, ADamagedRecordIsReportedCheckedAndRepairedWithABackup) {
