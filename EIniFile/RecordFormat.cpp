@@ -17,4 +17,13 @@ void CheckEntryFits(const std::string &Section, const std::string &Ident,
   }
 }
 
+const char *RecordDamage(const std::string &Section, const std::string &Ident,
+                         const std::string &Value) {
+  if (Section.size() + Ident.size() + Value.size() > RecordFormat::EntryCapacity) {
+    return "its text is not terminated inside the record";
+  }
+  if (Section.empty() || Ident.empty()) return "its section or key is empty";
+  return nullptr;
+}
+
 }  // namespace quorsec

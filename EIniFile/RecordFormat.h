@@ -31,4 +31,10 @@ class EInvalidEntry : public std::invalid_argument {
 
 void CheckEntryFits(const std::string &Section, const std::string &Ident, const std::string &Value);
 
+// Why a record as read cannot have been written by a save: its text is not terminated inside the
+// record (so it reads back longer than a record holds), or its section or key is empty. Null for
+// a sound record.
+const char *RecordDamage(const std::string &Section, const std::string &Ident,
+                         const std::string &Value);
+
 }  // namespace quorsec

@@ -1,15 +1,12 @@
 #include "EIniFile/TEIniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 
 #include "EIniFile/RecordFormat.h"
 #include "EIniFile/TETextFile.h"
+#include "platform/runtime/FileLock.h"
+#include "platform/runtime/FileReplacement.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/RecordFile.h"
@@ -30,28 +27,25 @@ bool SameTextIgnoringCase(const std::string &A, const std::string &B) {
   return true;
 }
 
-// The rename only reaches the disk once the directory entry itself is synced.
-void SyncDirectoryOf(const std::string &Path) {
-  std::string Directory = ExtractFilePath(Path);
-  if (Directory.empty()) Directory = ".";
-  const int Handle = ::open(Directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Handle < 0) return;
-  ::fsync(Handle);
-  ::close(Handle);
-}
-
-// The new file takes the old file's permission bits, so a save never widens or narrows access.
-void CopyPermissions(const std::string &From, const std::string &To) {
-  struct stat Info {};
-  if (::stat(From.c_str(), &Info) != 0) return;
-  if (::chmod(To.c_str(), Info.st_mode & 07777) != 0) throw EInOutError(errno, To, "cannot write");
-}
-
 }  // namespace
 
 TEIniFile::TEIniFile(const std::string &FileName, const std::string &Key)
     : FFileName(FileName), FKey(Key) {
   ReadIni();
+}
+
+TEIniFile::TEIniFile(TEIniFile &&Other) noexcept
+    : FFileName(std::move(Other.FFileName)),
+      FSections(std::move(Other.FSections)),
+      FKeys(std::move(Other.FKeys)),
+      FValues(std::move(Other.FValues)),
+      FKey(std::move(Other.FKey)),
+      FModified(Other.FModified),
+      FReleased(Other.FReleased),
+      FLock(std::move(Other.FLock)),
+      FSaveRefusal(std::move(Other.FSaveRefusal)),
+      FDamaged(std::move(Other.FDamaged)) {
+  Other.FReleased = true;
 }
 
 TEIniFile::~TEIniFile() {
@@ -66,7 +60,35 @@ TEIniFile::~TEIniFile() {
 void TEIniFile::Release() {
   if (FReleased) return;
   FReleased = true;
-  if (FModified) WriteIni();
+  try {
+    if (FModified) WriteIni();
+  } catch (...) {
+    FLock.reset();
+    throw;
+  }
+  FLock.reset();
+}
+
+void TEIniFile::RefuseSaves(const std::string &Reason) {
+  FSaveRefusal = Reason;
+}
+
+std::size_t TEIniFile::DropDamagedRecords() {
+  std::size_t Dropped = 0;
+  for (const TDamagedRecord &Record : FDamaged) {
+    for (std::size_t I = 0; I < FSections.size(); ++I) {
+      if (FSections[I] == Record.Section && FKeys[I] == Record.Ident &&
+          FValues[I] == Record.Value) {
+        FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(I));
+        FKeys.erase(FKeys.begin() + static_cast<std::ptrdiff_t>(I));
+        FValues.erase(FValues.begin() + static_cast<std::ptrdiff_t>(I));
+        FModified = true;
+        ++Dropped;
+        break;
+      }
+    }
+  }
+  return Dropped;
 }
 
 std::string TEIniFile::GetIniPathName() const {
@@ -203,33 +225,47 @@ void TEIniFile::EraseSection(const std::string &Section) {
 }
 
 void TEIniFile::ReadIni() {
-  TETextFile File(GetIniPathName(), FKey, TTextFileOpenMode::oRead);
+  const std::string Path = GetIniPathName();
+  if (!TRecordFile::Exists(Path)) TRecordFile::CreateEmpty(Path);
+  if (!FLock) FLock = TFileLock::Acquire(Path, LockTimeout);
+  TETextFile File(Path, FKey, TTextFileOpenMode::oRead);
   while (!File.EndOfFile()) {
     if (!File.ReadLine()) break;  // an incomplete last record is dropped
     FSections.push_back(File.Section());
     FKeys.push_back(File.Ident());
     FValues.push_back(File.Value());
+    if (const char *Damage = RecordDamage(File.Section(), File.Ident(), File.Value())) {
+      FDamaged.push_back({File.LineCount(), File.Section(), File.Ident(), File.Value(), Damage});
+    }
   }
+}
+
+void TEIniFile::ThrowDamaged(const std::string &Path, std::size_t I) const {
+  for (const TDamagedRecord &Record : FDamaged) {
+    if (Record.Section == FSections[I] && Record.Ident == FKeys[I] && Record.Value == FValues[I]) {
+      throw EInOutError(EIO, Path, "cannot save",
+                        "record " + IntToStr(Record.Number) + " is damaged (" + Record.Damage +
+                            "); repair the file");
+    }
+  }
+  throw;  // only reached from the handler of the entry's own error, which stands then
 }
 
 void TEIniFile::WriteIni() {
   const std::string Path = GetIniPathName();
-  const std::string Temporary = Path + ".saving-" + IntToStr(::getpid());
-  try {
-    TETextFile File(Temporary, FKey, TTextFileOpenMode::oWrite);
-    for (std::size_t I = 0; I < FSections.size(); ++I) {
+  if (!FSaveRefusal.empty()) throw ESaveRefused("cannot save " + Path + ": " + FSaveRefusal);
+  TFileReplacement Replacement(Path);
+  TETextFile File(Replacement.Handle(), Replacement.WritePath(), FKey);
+  for (std::size_t I = 0; I < FSections.size(); ++I) {
+    try {
       File.WriteLine(FSections[I], FKeys[I], FValues[I]);
+    } catch (const EInvalidEntry &) {
+      ThrowDamaged(Path, I);
     }
-    File.Commit();
-    CopyPermissions(Path, Temporary);
-    if (std::rename(Temporary.c_str(), Path.c_str()) != 0) {
-      throw EInOutError(errno, Path, "cannot replace");
-    }
-  } catch (...) {
-    std::remove(Temporary.c_str());
-    throw;
   }
-  SyncDirectoryOf(Path);
+  File.Commit();
+  Replacement.Commit(static_cast<std::uint64_t>(File.LineCount()) * RecordFormat::RecordSize,
+                     FLock.get());
   FModified = false;
 }
 

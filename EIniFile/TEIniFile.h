@@ -6,29 +6,68 @@
 // Use: construct (loads the whole file), read and write, then Release() (saves when something
 // changed). Release() is where a failed save is reported; the destructor only falls back to a
 // quiet save when Release() was never reached, e.g. while an exception unwinds.
+//
+// A store holds the data file's lock from its load to its release (see TFileLock), so processes
+// sharing the file take turns. A save replaces the file atomically, keeping its owner, group,
+// mode and links (see TFileReplacement).
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace quorsec {
 
+class TFileLock;
+
 using TStrings = std::vector<std::string>;
+
+// A save the store was told to refuse (RefuseSaves()); nothing was written.
+class ESaveRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A record of the file as loaded that no save could have written (see RecordDamage()).
+struct TDamagedRecord {
+  std::int32_t Number;  // from 1, in file order
+  std::string Section;
+  std::string Ident;
+  std::string Value;
+  std::string Damage;
+};
 
 class TEIniFile {
  public:
+  // How long a store waits for another store's lock before it gives up.
+  static constexpr std::chrono::milliseconds LockTimeout{5000};
+
   // Loads FileName under the file key; a missing file is created empty. Throws EInOutError when
-  // the file or its directory cannot be created or the file cannot be opened for reading and
-  // writing.
+  // the file or its directory cannot be created, the file cannot be opened for reading and
+  // writing, or its lock is not had within LockTimeout.
   TEIniFile(const std::string &FileName, const std::string &Key);
   ~TEIniFile();
   TEIniFile(const TEIniFile &) = delete;
   TEIniFile &operator=(const TEIniFile &) = delete;
+  // The moved-from store is released: only the new one saves.
+  TEIniFile(TEIniFile &&Other) noexcept;
 
-  // Saves when the entries changed since the load, then closes the store. Throws EInOutError when
-  // the save fails; the file then still holds what it held before.
+  // Saves when the entries changed since the load, then closes the store and releases the lock.
+  // Throws EInOutError when the save fails (the file then still holds what it held before), and
+  // ESaveRefused after RefuseSaves().
   void Release();
   bool Modified() const noexcept { return FModified; }
+
+  // From now on every save throws ESaveRefused, naming the file and Reason, and writes nothing.
+  void RefuseSaves(const std::string &Reason);
+
+  // The records of the loaded file that no save could have written. A save that meets an entry
+  // read from one that a record cannot hold throws EInOutError naming the file and the record.
+  const std::vector<TDamagedRecord> &DamagedRecords() const noexcept { return FDamaged; }
+  // Removes the entries read from damaged records; returns how many.
+  std::size_t DropDamagedRecords();
 
   std::string GetFileName() const { return FFileName; }
   // A name with a directory part is used as it is; a bare name lives in SystemDataDirectory().
@@ -62,9 +101,10 @@ class TEIniFile {
   void ReadSectionValues(const std::string &Section, TStrings &Strings) const;
   void EraseSection(const std::string &Section);
 
+  // Takes the lock, unless this store holds it already, and appends the file's entries.
   void ReadIni();
-  // Writes every entry with a non-empty section and key to a file beside the data file, syncs it
-  // and renames it over the data file, so a failure never leaves a half-written data file.
+  // Writes every entry with a non-empty section and key as the file's new content, atomically
+  // where the file's identity allows (TFileReplacement).
   void WriteIni();
 
   // The entries in order, for whole-file views such as a dump.
@@ -75,6 +115,8 @@ class TEIniFile {
  private:
   // Index of the first entry with exactly this section and key, or -1.
   std::ptrdiff_t IndexOf(const std::string &Section, const std::string &Ident) const;
+  // The error for entry I, which a record cannot hold: it was read from a damaged record.
+  [[noreturn]] void ThrowDamaged(const std::string &Path, std::size_t I) const;
 
   std::string FFileName;
   TStrings FSections;
@@ -83,6 +125,9 @@ class TEIniFile {
   std::string FKey;
   bool FModified = false;
   bool FReleased = false;
+  std::shared_ptr<TFileLock> FLock;
+  std::string FSaveRefusal;
+  std::vector<TDamagedRecord> FDamaged;
 };
 
 }  // namespace quorsec

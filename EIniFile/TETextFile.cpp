@@ -16,6 +16,14 @@ TETextFile::TETextFile(const std::string &FileName, const std::string &Key, TTex
   }
 }
 
+TETextFile::TETextFile(int Handle, const std::string &FileName, const std::string &Key)
+    : FMode(TTextFileOpenMode::oWrite),
+      FFileName(FileName),
+      FKey(Key),
+      FKeyHash(ComputeKeyHash(Key)) {
+  FFile.AttachForWriting(Handle, FileName);
+}
+
 std::int32_t TETextFile::ComputeKeyHash(const std::string &Key) {
   std::uint32_t Sum = 0;  // unsigned, so that the doubling wraps without undefined behaviour
   for (const char C : Key) Sum = 2 * Sum + static_cast<unsigned char>(C);
@@ -75,7 +83,7 @@ bool TETextFile::EndOfFile() const {
 }
 
 void TETextFile::Commit() {
-  FFile.Sync();
+  if (FFile.OwnsHandle()) FFile.Sync();
   FFile.Close();
 }
 

@@ -18,6 +18,9 @@ class TETextFile {
   // Creates the file empty when it does not exist, then opens it: oRead for reading and writing at
   // the first record, oWrite truncated to length 0. Failures throw EInOutError.
   TETextFile(const std::string &FileName, const std::string &Key, TTextFileOpenMode Mode);
+  // oWrite into a file opened elsewhere (Handle, named FileName in errors), which its owner
+  // syncs and closes.
+  TETextFile(int Handle, const std::string &FileName, const std::string &Key);
 
   // Reads the next record into Section, Ident and Value. Returns false for an incomplete last
   // record, which is consumed and leaves the three texts as they were.
@@ -25,7 +28,8 @@ class TETextFile {
   // Writes one record at the current position; an empty section or key writes nothing.
   void WriteLine(const std::string &Section, const std::string &Ident, const std::string &Value);
   bool EndOfFile() const;
-  // Syncs and closes, throwing on failure; the destructor closes quietly.
+  // Writes out buffered records, then syncs and closes a file this object opened; throws on
+  // failure. The destructor closes quietly.
   void Commit();
 
   // Only the last 32 key bytes count: earlier ones are shifted out of the 32-bit sum.

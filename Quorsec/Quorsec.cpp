@@ -12,6 +12,7 @@
 #include "platform/ui/Terminate.h"
 #include "platform/ui/Text8.h"
 #include "platform/ui/ToolServices.h"
+#include "schema/DataFile.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
@@ -41,7 +42,7 @@ std::string TQuorSecurity::GetIniName() const {
 }
 
 TEIniFile TQuorSecurity::OpenStore() const {
-  return TEIniFile(GetIniName(), FPassword);
+  return OpenDataFile(GetIniName(), FPassword);
 }
 
 bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APassword) {

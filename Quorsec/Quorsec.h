@@ -51,7 +51,8 @@ class TQuorSecurity : public TComponent {
   // The file-name part of DatFile in the executable's directory, or, while designing, in the
   // directory of the form being designed.
   std::string GetIniName() const;
-  // The one way an operation opens the data file: GetIniName() under the file key.
+  // The one way an operation opens the data file: GetIniName() under the file key. A file that
+  // reads as under a wrong key refuses every save (OpenDataFile).
   virtual TEIniFile OpenStore() const;
 
   // Checks the pair; a refusal shows its reason when ShowUserInterface is set. A refusal keeps

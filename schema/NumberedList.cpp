@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/TextConvert.h"
@@ -61,10 +62,45 @@ TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TLis
   return Items;
 }
 
+namespace {
+
+// The position Ident names in a list of Kind ("Action12" is 12), or 0 when it names none. Only
+// the text ItemKey() writes counts: no sign, no leading zero.
+std::int64_t ItemPosition(const std::string &Ident, const TListKind &Kind) {
+  const std::size_t Stem = Kind.ItemStem.size();
+  if (Ident.size() <= Stem || Ident.size() > Stem + 10 ||
+      Ident.compare(0, Stem, Kind.ItemStem) != 0 || Ident[Stem] == '0') {
+    return 0;
+  }
+  std::int64_t Position = 0;
+  for (std::size_t I = Stem; I < Ident.size(); ++I) {
+    if (Ident[I] < '0' || Ident[I] > '9') return 0;
+    Position = Position * 10 + (Ident[I] - '0');
+  }
+  return Position;
+}
+
+}  // namespace
+
+// One pass over the entries instead of a lookup per position, so that the cost follows the
+// entries present and never the count, which a damaged file may give as 2147483647. The answer is
+// the one reading positions 1..count would give: the first entry of each item key counts, and a
+// position without one reads as MissingItem.
 bool ListContains(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const std::string &Name, const std::string &MissingItem) {
-  const TStrings Items = ReadList(Store, Section, Kind, MissingItem);
-  return std::find(Items.begin(), Items.end(), Name) != Items.end();
+  const int Count = ListCount(Store, Section, Kind);
+  if (Count <= 0) return false;
+  const TStrings &Sections = Store.Sections();
+  const TStrings &Keys = Store.Keys();
+  const TStrings &Values = Store.Values();
+  std::unordered_set<std::int64_t> Present;
+  for (std::size_t I = 0; I < Sections.size(); ++I) {
+    if (Sections[I] != Section) continue;
+    const std::int64_t Position = ItemPosition(Keys[I], Kind);
+    if (Position < 1 || Position > Count || !Present.insert(Position).second) continue;
+    if (Values[I] == Name) return true;
+  }
+  return static_cast<std::int64_t>(Present.size()) < Count && Name == MissingItem;
 }
 
 bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std::string &Name) {

@@ -9,6 +9,7 @@ packages=(
   libqt6opengl6-dev  # Qt's Designer CMake package needs it, for our Designer plugin
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
 )
 

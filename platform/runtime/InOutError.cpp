@@ -15,4 +15,10 @@ EInOutError::EInOutError(int ErrorCode, std::string Path, const std::string &Ope
       FErrorCode(ErrorCode),
       FPath(std::move(Path)) {}
 
+EInOutError::EInOutError(int ErrorCode, std::string Path, const std::string &Operation,
+                         const std::string &Reason)
+    : std::runtime_error(Operation + " " + Path + ": " + Reason),
+      FErrorCode(ErrorCode),
+      FPath(std::move(Path)) {}
+
 }  // namespace quorsec

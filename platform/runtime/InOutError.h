@@ -11,6 +11,9 @@ class EInOutError : public std::runtime_error {
  public:
   // Operation is a short verb phrase ("cannot open", "cannot write") that starts the message.
   EInOutError(int ErrorCode, std::string Path, const std::string &Operation);
+  // For failures the system's text would not explain (a lock not had in time, a damaged record).
+  EInOutError(int ErrorCode, std::string Path, const std::string &Operation,
+              const std::string &Reason);
 
   int ErrorCode() const noexcept { return FErrorCode; }
   const std::string &Path() const noexcept { return FPath; }

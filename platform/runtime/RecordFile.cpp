@@ -20,7 +20,7 @@ constexpr std::size_t BufferSize = 64 * 1024;
 TRecordFile::TRecordFile(std::size_t RecordSize) : FRecordSize(RecordSize) {}
 
 TRecordFile::~TRecordFile() {
-  if (FHandle >= 0) ::close(FHandle);
+  if (FHandle >= 0 && FOwnsHandle) ::close(FHandle);
 }
 
 bool TRecordFile::Exists(const std::string &Path) {
@@ -44,13 +44,23 @@ void TRecordFile::Open(const std::string &Path, int Flags) {
     ::close(Handle);
     throw EInOutError(Error, Path, "cannot open");
   }
+  Attach(Handle, Path, static_cast<std::uint64_t>(Info.st_size), true);
+}
+
+void TRecordFile::Attach(int Handle, const std::string &Path, std::uint64_t Size, bool Owns) {
   FHandle = Handle;
+  FOwnsHandle = Owns;
   FPath = Path;
   FPosition = 0;
-  FSize = static_cast<std::uint64_t>(Info.st_size);
+  FSize = Size;
   FReadAhead.clear();
   FReadStart = 0;
   FUnwritten.clear();
+}
+
+void TRecordFile::AttachForWriting(int Handle, const std::string &Path) {
+  if (FHandle >= 0) Close();
+  Attach(Handle, Path, 0, false);
 }
 
 void TRecordFile::OpenReadWrite(const std::string &Path) {
@@ -132,16 +142,16 @@ void TRecordFile::Sync() {
 
 void TRecordFile::Close() {
   if (FHandle < 0) return;
+  const int Handle = FHandle;
   try {
     Flush();
   } catch (...) {
-    ::close(FHandle);
     FHandle = -1;
+    if (FOwnsHandle) ::close(Handle);
     throw;
   }
-  const int Handle = FHandle;
   FHandle = -1;
-  if (::close(Handle) != 0) throw EInOutError(errno, FPath, "cannot close");
+  if (FOwnsHandle && ::close(Handle) != 0) throw EInOutError(errno, FPath, "cannot close");
 }
 
 }  // namespace quorsec

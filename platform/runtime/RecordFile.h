@@ -26,6 +26,9 @@ class TRecordFile {
 
   void OpenReadWrite(const std::string &Path);
   void CreateOrTruncate(const std::string &Path);
+  // Writes through a descriptor opened elsewhere, from its current position. The owner of
+  // Handle syncs and closes it; Close() here only writes out buffered records.
+  void AttachForWriting(int Handle, const std::string &Path);
 
   // Reads the next whole record. Returns false, consuming the rest of the file, when fewer bytes
   // than a record remain: an incomplete last record is not an error of the file's reader.
@@ -36,16 +39,19 @@ class TRecordFile {
   void Sync();
   // Writes out buffered records and closes.
   void Close();
+  bool OwnsHandle() const noexcept { return FOwnsHandle; }
 
   const std::string &Path() const noexcept { return FPath; }
 
  private:
   void Open(const std::string &Path, int Flags);
+  void Attach(int Handle, const std::string &Path, std::uint64_t Size, bool Owns);
   void CheckOpen(std::size_t BufferSize) const;
   void Flush();
 
   std::size_t FRecordSize;
   int FHandle = -1;
+  bool FOwnsHandle = true;
   std::string FPath;
   std::uint64_t FPosition = 0;  // of the caller, in bytes
   std::uint64_t FSize = 0;

@@ -84,28 +84,32 @@ TEST(StoreFaults, UnopenableFilesThrowWithPathAndReason) {
   EXPECT_EQ(Status, 0);
 }
 
-TEST(StoreFaults, FailedSaveThrowsAndLeavesTheOldFileWhole) {
+TEST(StoreFaults, AWritableFileInADirectoryThatTakesNoNewFileIsSavedInPlace) {
   TTempDir Dir;
   const std::filesystem::path Locked = Dir.Path() / "locked";
   std::filesystem::create_directory(Locked);
   const std::string Path = (Locked / "Sec.Dat").string();
-  Seed(Path, "", 2);
+  Seed(Path, "", 3);
   ::chmod(Path.c_str(), 0666);
   ::chmod(Locked.c_str(), 0555);  // the file is writable, but nothing can be created beside it
-  const auto Before = ReadBytes(Path);
+  struct stat Before {};
+  ASSERT_EQ(::stat(Path.c_str(), &Before), 0);
 
   const int Status = RunUnprivileged([&] {
     TEIniFile Store(Path, "");
     Store.WriteString("S", "K1", "changed");
-    try {
-      Store.Release();
-    } catch (const EInOutError &Error) {
-      return Error.ErrorCode() == EACCES ? 0 : 1;
-    }
-    return 2;
+    Store.DeleteItem("K3", "S");
+    Store.Release();
+    return 0;
   });
   EXPECT_EQ(Status, 0);
-  EXPECT_EQ(ReadBytes(Path), Before);
+  TEIniFile Store(Path, "");
+  EXPECT_EQ(Store.Keys(), (TStrings{"K1", "K2"}));
+  EXPECT_EQ(Store.ReadString("S", "K1", ""), "changed");
+  struct stat After {};
+  ASSERT_EQ(::stat(Path.c_str(), &After), 0);
+  EXPECT_EQ(After.st_ino, Before.st_ino);
+  EXPECT_EQ(After.st_size, 2 * static_cast<off_t>(RecordFormat::RecordSize));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Locked), {}), 1);
 }
 

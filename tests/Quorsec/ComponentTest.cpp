@@ -224,4 +224,23 @@ TEST_F(ComponentLogon, IsAdministratorReadsTheMarkerOfTheLoggedOnUser) {
   SetToolServices(&Project);
 }
 
+TEST_F(ComponentLogon, WritesUnderAWrongKeyAreRefusedAndChangeNothing) {
+  WriteSampleUsers();
+  const auto Bytes = ReadBytes(DataFile());
+  Security.setPassword("wrong key");
+  try {
+    Security.AddAction("Print");
+    ADD_FAILURE() << "no error";
+  } catch (const ESaveRefused &Error) {
+    EXPECT_NE(std::string(Error.what()).find("the file key does not open this data file"),
+              std::string::npos)
+        << Error.what();
+  }
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
+
+  Security.setPassword("file key");
+  EXPECT_TRUE(Security.ActionExist("Edit_Cut"));
+  EXPECT_FALSE(Security.ActionExist("Print"));
+}
+
 }  // namespace

@@ -54,10 +54,12 @@ TEST(StoreCommands, KeyFileAndBareFileNames) {
   const std::string KeyFile = Dir.File("key");
   WriteBytes(KeyFile, {'s', '3', 'c', 'r', 'e', 't', '\n'});
   const std::string File = Dir.File("Sec.Dat");
-  ASSERT_EQ(Admin({"set", File, "S", "K", "v", "--key-file", KeyFile}).ExitCode, 0);
-  EXPECT_EQ(Admin({"get", File, "S", "K", "--key", "s3cret"}).Out, "v\n");
-  // Without a key the empty key is used, and the entry does not decode.
-  EXPECT_EQ(Admin({"get", File, "S", "K"}).ExitCode, 1);
+  ASSERT_EQ(Admin({"set", File, "Main", "K", "v", "--key-file", KeyFile}).ExitCode, 0);
+  EXPECT_EQ(Admin({"get", File, "Main", "K", "--key", "s3cret"}).Out, "v\n");
+  // Without a key the empty key is used: nothing decodes, and the tool says why.
+  const TRunResult Keyless = Admin({"get", File, "Main", "K"});
+  EXPECT_EQ(Keyless.ExitCode, 3);
+  EXPECT_NE(Keyless.Err.find("wrong --key?"), std::string::npos) << Keyless.Err;
 }
 
 TEST(StoreCommands, UsageAndFileErrorsHaveTheirExitCodes) {
@@ -77,6 +79,15 @@ TEST(StoreCommands, UsageAndFileErrorsHaveTheirExitCodes) {
       {"missing directory", {"dump", Dir.File("absent/Sec.Dat")}, 3, Dir.File("absent/Sec.Dat")},
       {"missing key file", {"dump", File, "--key-file", Dir.File("nokey")}, 3, Dir.File("nokey")},
       {"entry too long", {"set", File, "S", "K", std::string(600, 'x')}, 1, File},
+      {"key file is a directory",
+       {"dump", File, "--key-file", Dir.Path().string()},
+       3,
+       Dir.Path().string()},
+      {"read-only command on a missing file",
+       {"users", Dir.File("Missing.Dat")},
+       3,
+       "no such data file"},
+      {"another read-only command", {"check", Dir.File("Missing.Dat")}, 3, "no such data file"},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -84,6 +95,8 @@ TEST(StoreCommands, UsageAndFileErrorsHaveTheirExitCodes) {
     EXPECT_EQ(Result.ExitCode, Case.ExitCode);
     EXPECT_NE(Result.Err.find(Case.ErrorMentions), std::string::npos) << Result.Err;
   }
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("Missing.Dat")));
+
   const TRunResult Help = Admin({"--help"});
   EXPECT_EQ(Help.ExitCode, 0);
   for (const char *Command : {"dump", "get", "set", "delete"}) {

@@ -16,12 +16,17 @@ struct TCommand {
   std::string_view Operands;  // as shown in the help, e.g. "FILE SECTION KEY"
   std::size_t OperandCount;
   std::string_view Summary;
-  // Writes its answer to Out; throws ERefused, EUsageError, EInOutError or EInvalidEntry.
+  // Writes its answer to Out; throws ERefused, EUsageError, EFileError, EInOutError or
+  // EInvalidEntry.
   void (*Run)(const TCommandLine &Line, std::ostream &Out);
 };
 
-// The store named by the first operand, opened with the command line's file key.
+// The store named by the first operand, opened with the command line's file key. Throws
+// EFileError when the file reads as under a wrong key, also for commands that only read: a silent
+// "not found" would hide the mistyped key.
 TEIniFile OpenStore(const TCommandLine &Line);
+// The same for a command that only reads: a missing file is an EFileError, and nothing is created.
+TEIniFile OpenStoreToRead(const TCommandLine &Line);
 
 std::span<const TCommand> StoreCommands();
 

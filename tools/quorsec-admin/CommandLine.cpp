@@ -1,8 +1,9 @@
 #include "tools/quorsec-admin/CommandLine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "platform/runtime/InOutError.h"
 
@@ -11,9 +12,22 @@ namespace quorsec {
 namespace {
 
 std::string ReadKeyFile(const std::string &Path) {
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) throw EInOutError(errno, Path, "cannot read key file");
-  std::string Key((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (Handle < 0) throw EInOutError(errno, Path, "cannot read key file");
+  std::string Key;
+  char Buffer[4096];
+  for (;;) {
+    const ssize_t Got = ::read(Handle, Buffer, sizeof Buffer);
+    if (Got == 0) break;
+    if (Got < 0 && errno == EINTR) continue;
+    if (Got < 0) {
+      const int Error = errno;  // EISDIR for a directory
+      ::close(Handle);
+      throw EInOutError(Error, Path, "cannot read key file");
+    }
+    Key.append(Buffer, static_cast<std::size_t>(Got));
+  }
+  ::close(Handle);
   if (!Key.empty() && Key.back() == '\n') Key.pop_back();
   return Key;
 }

@@ -22,6 +22,12 @@ class ERefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A data file the command cannot work on (missing, read under a wrong key): exit 3.
+class EFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct TCommandLine {
   std::string Command;
   std::vector<std::string> Operands;

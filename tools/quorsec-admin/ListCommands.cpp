@@ -45,7 +45,7 @@ void AppendNew(TEIniFile &Store, const TMasterList &List, const std::string &Nam
 template <const TListCommands &Commands>
 void Show(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStore(Line);
+  TEIniFile Store = OpenStoreToRead(Line);
   const TStrings Names = ReadList(Store, Schema::MainSection, Commands.List.Kind);
   Store.Release();
   for (const std::string &Name : Names) Out << Name << '\n';

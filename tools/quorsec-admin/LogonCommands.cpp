@@ -48,7 +48,7 @@ void TestAccess(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   const std::string &User = NameOperand(Line, 1, "user name");
   const std::string &Action = NameOperand(Line, 2, "action name");
-  TEIniFile Store = OpenStore(Line);
+  TEIniFile Store = OpenStoreToRead(Line);
   const bool Allowed = UserMayPerform(Store, User, Action);
   Store.Release();
   Out << (Allowed ? "yes" : "no") << '\n';

@@ -1,9 +1,20 @@
+#include "platform/runtime/RecordFile.h"
+#include "schema/DataFile.h"
 #include "tools/quorsec-admin/Command.h"
 
 namespace quorsec {
 
 TEIniFile OpenStore(const TCommandLine &Line) {
-  return TEIniFile(DataFilePath(Line.Operands.front()), Line.FileKey);
+  TEIniFile Store = OpenDataFile(DataFilePath(Line.Operands.front()), Line.FileKey);
+  if (ReadUnderWrongKey(Store)) throw EFileError(WrongFileKeyMessage + " (wrong --key?)");
+  return Store;
+}
+
+TEIniFile OpenStoreToRead(const TCommandLine &Line) {
+  if (!TRecordFile::Exists(DataFilePath(Line.Operands.front()))) {
+    throw EFileError("no such data file");
+  }
+  return OpenStore(Line);
 }
 
 }  // namespace quorsec

@@ -1,33 +1,16 @@
 // dump, get, set, delete: the data file seen as plain entries, without its schema.
 
-#include <cstdio>
-
 #include "tools/quorsec-admin/Command.h"
+#include "tools/quorsec-admin/Escaped.h"
 #include "tools/quorsec-admin/OperandChecks.h"
 
 namespace quorsec {
 
 namespace {
 
-// Control bytes and the backslash are escaped so that one entry is always one line of text.
-std::string Escaped(const std::string &Text) {
-  std::string Out;
-  for (const char C : Text) {
-    const auto Byte = static_cast<unsigned char>(C);
-    if (Byte < 0x20 || Byte == 0x7F || C == '\\') {
-      char Code[5];
-      std::snprintf(Code, sizeof Code, "\\x%02x", Byte);
-      Out += Code;
-    } else {
-      Out += C;
-    }
-  }
-  return Out;
-}
-
 void Dump(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStore(Line);
+  TEIniFile Store = OpenStoreToRead(Line);
   for (std::size_t I = 0; I < Store.Sections().size(); ++I) {
     Out << Escaped(Store.Sections()[I]) << '\t' << Escaped(Store.Keys()[I]) << '\t'
         << Escaped(Store.Values()[I]) << '\n';
@@ -39,7 +22,7 @@ void Get(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   const std::string &Section = Line.Operands[1];
   const std::string &Ident = Line.Operands[2];
-  TEIniFile Store = OpenStore(Line);
+  TEIniFile Store = OpenStoreToRead(Line);
   std::string Value;
   const bool Found = Store.ItemExistInSection(Ident, Section, Value);
   Store.Release();

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<TCommand> AllCommands() {
   std::vector<TCommand> All;
-  for (const auto &Group : {StoreCommands(), ListCommands(), MemberCommands(), LogonCommands()}) {
+  for (const auto &Group :
+       {StoreCommands(), ListCommands(), MemberCommands(), LogonCommands(), RepairCommands()}) {
     All.insert(All.end(), Group.begin(), Group.end());
   }
   return All;
@@ -34,6 +35,11 @@ add-user, passwd and logon read the password as one line of standard input when
 logon prints "ok COUNT PREVIOUS-LOGON-TIME" on standard output; a refused logon prints
 its reason (e.g. "Password Incorrect") on standard error, like every refusal, and exits 1.
 test-access prints yes (exit 0) or no (exit 1, with the reason on standard error).
+Commands that only read (dump, get, users, groups, actions, test-access, check, repair)
+never create a missing file. A file that holds entries but none in section Main was read
+under a wrong key: every command refuses it (exit 3), and nothing is written.
+Each command holds the file's lock while it works; one that waits longer than 5 seconds
+for another's lock gives up (exit 3).
 Exit codes: 0 done, 1 not found or refused, 2 usage error, 3 file error.
 )";
 }
@@ -66,6 +72,11 @@ int Run(const std::vector<std::string> &Arguments) {
     }
     Subject = Line.Operands.front();
     Command->Run(Line, std::cout);
+    // An answer that did not reach its reader is no answer.
+    if (!std::cout.flush()) {
+      Subject.clear();
+      return Fail(ExitFileError, "cannot write standard output");
+    }
     return ExitDone;
   } catch (const EUsageError &Error) {
     return Fail(ExitUsage, Error.what());
@@ -73,9 +84,15 @@ int Run(const std::vector<std::string> &Arguments) {
     return Fail(ExitRefused, Error.what());
   } catch (const EInvalidEntry &Error) {
     return Fail(ExitRefused, Error.what());
+  } catch (const EFileError &Error) {
+    return Fail(ExitFileError, Error.what());
   } catch (const EInOutError &Error) {
     Subject.clear();  // the error names its own path
     return Fail(ExitFileError, Error.what());
+  } catch (const std::exception &Error) {
+    return Fail(ExitFileError, Error.what());
+  } catch (...) {
+    return Fail(ExitFileError, "unexpected error");
   }
 }
 

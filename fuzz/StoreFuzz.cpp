@@ -1,0 +1,84 @@
+// libFuzzer target: any bytes as a data file under any key must load, answer reads, save and
+// load back as saved, without a crash, a leak or undefined behaviour.
+//
+// Input: one byte n, then n % 33 bytes of file key, then the file's bytes.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "EIniFile/TEIniFile.h"
+#include "schema/DataFile.h"
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
+
+using namespace quorsec;
+
+namespace {
+
+// One directory for the whole run; in memory where the system has it, since every save syncs.
+const std::string &DataPath() {
+  static const std::string Path = [] {
+    std::string Template =
+        access("/dev/shm", W_OK) == 0 ? "/dev/shm/quorsec-fuzz-XXXXXX" : "/tmp/quorsec-fuzz-XXXXXX";
+    if (mkdtemp(Template.data()) == nullptr) abort();
+    return Template + "/Sec.Dat";
+  }();
+  return Path;
+}
+
+void WriteFile(const std::string &Path, const std::uint8_t *Data, std::size_t Size) {
+  std::FILE *File = std::fopen(Path.c_str(), "wb");
+  if (File == nullptr) abort();
+  if (Size > 0 && std::fwrite(Data, 1, Size, File) != Size) abort();
+  std::fclose(File);
+}
+
+void Read(const TEIniFile &Store) {
+  std::string Section, Value;
+  for (std::size_t I = 0; I < Store.Keys().size(); ++I) {
+    Store.ReadInteger(Store.Sections()[I], Store.Keys()[I], 0);
+    Store.ReadBool(Store.Sections()[I], Store.Keys()[I], false);
+    Store.SectionExists(Store.Sections()[I]);
+    Store.ItemExists(Store.Keys()[I], Section, Value);
+  }
+  ReadUnderWrongKey(Store);
+  MasterListContains(Store, Lists::Users, Schema::ImpossibleUser);
+  MasterListContains(Store, Lists::Groups, "");
+  if (!Store.Values().empty()) IsAdministrator(Store, Store.Values().front());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size) {
+  if (Size == 0) return 0;
+  const std::size_t KeyLength = std::min<std::size_t>(Data[0] % 33, Size - 1);
+  const std::string Key(reinterpret_cast<const char *>(Data + 1), KeyLength);
+  const std::string &Path = DataPath();
+  WriteFile(Path, Data + 1 + KeyLength, Size - 1 - KeyLength);
+
+  TStrings Sections, Keys, Values;
+  {
+    TEIniFile Store(Path, Key);
+    Read(Store);
+    Store.DropDamagedRecords();
+    Store.WriteString(Schema::MainSection, "Fuzz", std::to_string(Size));
+    for (std::size_t I = 0; I < Store.Keys().size(); ++I) {
+      if (Store.Sections()[I].empty() || Store.Keys()[I].empty()) continue;  // never saved
+      Sections.push_back(Store.Sections()[I]);
+      Keys.push_back(Store.Keys()[I]);
+      Values.push_back(Store.Values()[I]);
+    }
+    Store.Release();
+  }
+  const TEIniFile Reloaded(Path, Key);
+  if (Reloaded.Sections() != Sections || Reloaded.Keys() != Keys || Reloaded.Values() != Values ||
+      !Reloaded.DamagedRecords().empty()) {
+    abort();  // what was saved did not load back
+  }
+  return 0;
+}

@@ -1,0 +1,26 @@
+#include "schema/DataFile.h"
+
+#include "schema/SchemaNames.h"
+
+namespace quorsec {
+
+bool ReadUnderWrongKey(const TEIniFile &Store) {
+  const TStrings &Sections = Store.Sections();
+  const std::vector<TDamagedRecord> &Damaged = Store.DamagedRecords();
+  auto NextDamaged = Damaged.begin();  // in record order; entry I was read from record I + 1
+  for (std::size_t I = 0; I < Sections.size(); ++I) {
+    const bool IsDamaged =
+        NextDamaged != Damaged.end() && NextDamaged->Number == static_cast<std::int32_t>(I + 1);
+    if (IsDamaged) ++NextDamaged;
+    if (!IsDamaged && Sections[I] == Schema::MainSection) return false;
+  }
+  return !Sections.empty();
+}
+
+TEIniFile OpenDataFile(const std::string &Path, const std::string &Key) {
+  TEIniFile Store(Path, Key);
+  if (ReadUnderWrongKey(Store)) Store.RefuseSaves(WrongFileKeyMessage);
+  return Store;
+}
+
+}  // namespace quorsec
