@@ -229,14 +229,16 @@ void TEIniFile::ReadIni() {
   if (!TRecordFile::Exists(Path)) TRecordFile::CreateEmpty(Path);
   if (!FLock) FLock = TFileLock::Acquire(Path, LockTimeout);
   TETextFile File(Path, FKey, TTextFileOpenMode::oRead);
+  const std::size_t Expected = FSections.size() + File.RecordCount();
+  FSections.reserve(Expected);
+  FKeys.reserve(Expected);
+  FValues.reserve(Expected);
   while (!File.EndOfFile()) {
     if (!File.ReadLine()) break;  // an incomplete last record is dropped
-    FSections.push_back(File.Section());
-    FKeys.push_back(File.Ident());
-    FValues.push_back(File.Value());
     if (const char *Damage = RecordDamage(File.Section(), File.Ident(), File.Value())) {
       FDamaged.push_back({File.LineCount(), File.Section(), File.Ident(), File.Value(), Damage});
     }
+    File.MoveTextsTo(FSections, FKeys, FValues);
   }
 }
 

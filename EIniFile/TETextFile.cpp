@@ -1,5 +1,8 @@
 #include "EIniFile/TETextFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/runtime/RandomBytes.h"
 
 namespace quorsec {
@@ -38,21 +41,61 @@ void TETextFile::Scramble(TRecord &Record) const {
 
 bool TETextFile::ReadLine() {
   ++FLineCount;
-  TRecord Record;
-  if (!FFile.Read(Record)) return false;
-  Scramble(Record);
+  const std::uint8_t *Record = FFile.ReadInPlace();
+  if (Record == nullptr) return false;
+  const auto ScrambleByte = static_cast<std::uint8_t>(static_cast<std::uint32_t>(Record[SaltOffset]) ^
+                                                      static_cast<std::uint32_t>(FKeyHash));
 
+  // Decoded straight from the file's bytes, unscrambling only the text: in the scrambled area a
+  // zero byte reads as the scramble byte. Each text runs to its zero byte, or to the salt when
+  // there is none; past the salt, texts are empty.
   std::size_t P = 0;
-  const auto NextText = [&Record, &P] {
-    std::string Text;
-    while (P < SaltOffset && Record[P] != 0) Text.push_back(static_cast<char>(Record[P++]));
-    ++P;
-    return Text;
+  const auto NextText = [Record, ScrambleByte, &P](std::string &Text) {
+    if (P >= SaltOffset) {
+      Text.clear();
+      ++P;
+      return;
+    }
+    const void *Zero = nullptr;
+    if (P < ScrambledSize) Zero = std::memchr(Record + P, ScrambleByte, ScrambledSize - P);
+    if (Zero == nullptr) {
+      const std::size_t From = std::max(P, ScrambledSize);
+      Zero = std::memchr(Record + From, 0, SaltOffset - From);
+    }
+    const std::size_t End = Zero != nullptr
+                                ? static_cast<std::size_t>(static_cast<const std::uint8_t *>(Zero) -
+                                                           Record)
+                                : SaltOffset;
+    Text.resize(End - P);
+    char *Out = Text.data();
+    const std::size_t ScrambledEnd = std::min(End, ScrambledSize);
+    for (std::size_t I = P; I < ScrambledEnd; ++I) {
+      *Out++ = static_cast<char>(Record[I] ^ ScrambleByte);
+    }
+    if (End > ScrambledEnd) {
+      const std::size_t From = std::max(P, ScrambledSize);
+      std::memcpy(Out, Record + From, End - From);
+    }
+    P = End + 1;
   };
-  FSection = NextText();
-  FIdent = NextText();
-  FValue = NextText();
+  NextText(FSection);
+  NextText(FIdent);
+  NextText(FValue);
   return true;
+}
+
+void TETextFile::MoveTextsTo(std::vector<std::string> &Sections, std::vector<std::string> &Idents,
+                             std::vector<std::string> &Values) {
+  Sections.push_back(std::move(FSection));
+  Idents.push_back(std::move(FIdent));
+  Values.push_back(std::move(FValue));
+  FSection.clear();
+  FIdent.clear();
+  FValue.clear();
+}
+
+std::size_t TETextFile::RecordCount() const {
+  return static_cast<std::size_t>(FFile.Size() / RecordSize);
 }
 
 void TETextFile::WriteLine(const std::string &Section, const std::string &Ident,
@@ -62,12 +105,14 @@ void TETextFile::WriteLine(const std::string &Section, const std::string &Ident,
   ++FLineCount;
 
   TRecord Record{};
-  for (std::size_t I = 0; I < ScrambledSize; ++I) Record[I] = RandomFillerByte();
   std::size_t P = 0;
   for (const std::string *Text : {&Section, &Ident, &Value}) {
-    for (const char C : *Text) Record[P++] = static_cast<std::uint8_t>(C);
+    std::memcpy(Record.data() + P, Text->data(), Text->size());
+    P += Text->size();
     if (P < SaltOffset) Record[P++] = 0;
   }
+  // Filler only where the text leaves the scrambled area uncovered; the plain area's rest stays 0.
+  if (P < ScrambledSize) FillRandomFiller(std::span(Record).subspan(P, ScrambledSize - P));
   // A scramble byte of 0 or 32 would leave the text readable or only flip its letter case.
   std::int32_t V = 0;
   do {

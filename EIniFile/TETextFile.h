@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/RecordFile.h"
@@ -25,6 +26,11 @@ class TETextFile {
   // Reads the next record into Section, Ident and Value. Returns false for an incomplete last
   // record, which is consumed and leaves the three texts as they were.
   bool ReadLine();
+  // Appends the texts of the last record read to the three lists, leaving this object's empty.
+  void MoveTextsTo(std::vector<std::string> &Sections, std::vector<std::string> &Idents,
+                   std::vector<std::string> &Values);
+  // Whole records in the file as opened.
+  std::size_t RecordCount() const;
   // Writes one record at the current position; an empty section or key writes nothing.
   void WriteLine(const std::string &Section, const std::string &Ident, const std::string &Value);
   bool EndOfFile() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/TextConvert.h"
@@ -29,16 +31,6 @@ int ListCount(const TEIniFile &Store, const std::string &Section, const TListKin
   return Store.ReadInteger(Section, Kind.CountKey, 0);
 }
 
-TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
-                  const std::string &MissingItem) {
-  TStrings Items;
-  const int Count = ListCount(Store, Section, Kind);
-  for (int I = 1; I <= Count; ++I) {
-    Items.push_back(Store.ReadString(Section, ItemKey(Kind, I), MissingItem));
-  }
-  return Items;
-}
-
 namespace {
 
 // The position Ident names in a list of Kind ("Action12" is 12), or 0 when it names none. Only
@@ -59,14 +51,22 @@ std::int64_t ItemPosition(const std::string &Ident, const TListKind &Kind) {
 
 }  // namespace
 
-// One pass over the entries instead of a lookup per position, so that the cost follows the
-// entries present and never the count, which a damaged file may give as 2147483647. The answer is
-// the one reading positions 1..count would give: the first entry of each item key counts, and a
-// position without one reads as MissingItem.
-bool ListContains(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
-                  const std::string &Name, const std::string &MissingItem) {
-  const int Count = ListCount(Store, Section, Kind);
-  if (Count <= 0) return false;
+namespace {
+
+// A list as reading positions 1..count one by one would see it, found in one pass over the
+// entries, so that the cost follows the entries present and never the count, which a damaged
+// file may give as 2147483647: the first entry of each item key within 1..count (a later
+// duplicate is never read), in position order, and the first position without one.
+struct TScannedList {
+  std::int64_t Count = 0;
+  std::vector<std::pair<std::int64_t, const std::string *>> Items;
+  std::int64_t FirstGap = 0;  // 0: no gap
+};
+
+TScannedList ScanList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind) {
+  TScannedList List;
+  List.Count = ListCount(Store, Section, Kind);
+  if (List.Count <= 0) return List;
   const TStrings &Sections = Store.Sections();
   const TStrings &Keys = Store.Keys();
   const TStrings &Values = Store.Values();
@@ -74,10 +74,51 @@ bool ListContains(const TEIniFile &Store, const std::string &Section, const TLis
   for (std::size_t I = 0; I < Sections.size(); ++I) {
     if (Sections[I] != Section) continue;
     const std::int64_t Position = ItemPosition(Keys[I], Kind);
-    if (Position < 1 || Position > Count || !Present.insert(Position).second) continue;
-    if (Values[I] == Name) return true;
+    if (Position < 1 || Position > List.Count || !Present.insert(Position).second) continue;
+    List.Items.emplace_back(Position, &Values[I]);
   }
-  return static_cast<std::int64_t>(Present.size()) < Count && Name == MissingItem;
+  std::sort(List.Items.begin(), List.Items.end());
+  std::int64_t Expected = 1;
+  for (const auto &Item : List.Items) {
+    if (Item.first != Expected) break;
+    ++Expected;
+  }
+  if (Expected <= List.Count) List.FirstGap = Expected;
+  return List;
+}
+
+}  // namespace
+
+TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                  const std::string &MissingItem) {
+  const TScannedList List = ScanList(Store, Section, Kind);
+  TStrings Items(static_cast<std::size_t>(std::max<std::int64_t>(List.Count, 0)), MissingItem);
+  for (const auto &[Position, Value] : List.Items) {
+    Items[static_cast<std::size_t>(Position - 1)] = *Value;
+  }
+  return Items;
+}
+
+bool AnyListItem(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                 const std::function<bool(const std::string &)> &Test,
+                 const std::string &MissingItem) {
+  const TScannedList List = ScanList(Store, Section, Kind);
+  bool GapTested = List.FirstGap == 0;
+  for (const auto &[Position, Value] : List.Items) {
+    if (!GapTested && List.FirstGap < Position) {
+      GapTested = true;
+      if (Test(MissingItem)) return true;
+    }
+    if (Test(*Value)) return true;
+  }
+  return !GapTested && Test(MissingItem);
+}
+
+bool ListContains(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                  const std::string &Name, const std::string &MissingItem) {
+  return AnyListItem(
+      Store, Section, Kind, [&Name](const std::string &Item) { return Item == Name; },
+      MissingItem);
 }
 
 bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std::string &Name) {

@@ -32,10 +32,13 @@ void AddUser(TEIniFile &Store, const std::string &UserName, const std::string &P
 }
 
 std::optional<std::string> FirstMemberOfGroup(const TEIniFile &Store, const std::string &Group) {
-  for (const std::string &User : ReadList(Store, MainSection, Lists::Users)) {
-    if (ListContains(Store, UserSection(User), Lists::Groups, Group)) return User;
-  }
-  return std::nullopt;
+  std::optional<std::string> Member;
+  AnyListItem(Store, MainSection, Lists::Users, [&](const std::string &User) {
+    if (!ListContains(Store, UserSection(User), Lists::Groups, Group)) return false;
+    Member = User;
+    return true;
+  });
+  return Member;
 }
 
 void SetUserPassword(TEIniFile &Store, const std::string &UserName, const std::string &Password) {
@@ -119,10 +122,9 @@ bool UserMayPerform(const TEIniFile &Store, const std::string &UserName,
                     const std::string &Action) {
   const std::string Section = UserSection(UserName);
   if (ListContains(Store, Section, Lists::Actions, Action)) return true;
-  for (const std::string &Group : ReadList(Store, Section, Lists::Groups)) {
-    if (ListContains(Store, GroupSection(Group), Lists::Actions, Action)) return true;
-  }
-  return false;
+  return AnyListItem(Store, Section, Lists::Groups, [&](const std::string &Group) {
+    return ListContains(Store, GroupSection(Group), Lists::Actions, Action);
+  });
 }
 
 bool ChangeUserPassword(TEIniFile &Store, const std::string &UserName,
