@@ -39,22 +39,25 @@ void TETextFile::Scramble(TRecord &Record) const {
   for (std::size_t I = 0; I < ScrambledSize; ++I) Record[I] ^= ScrambleByte;
 }
 
-bool TETextFile::ReadLine() {
-  ++FLineCount;
-  const std::uint8_t *Record = FFile.ReadInPlace();
-  if (Record == nullptr) return false;
-  const auto ScrambleByte = static_cast<std::uint8_t>(static_cast<std::uint32_t>(Record[SaltOffset]) ^
-                                                      static_cast<std::uint32_t>(FKeyHash));
+namespace {
 
-  // Decoded straight from the file's bytes, unscrambling only the text: in the scrambled area a
-  // zero byte reads as the scramble byte. Each text runs to its zero byte, or to the salt when
-  // there is none; past the salt, texts are empty.
+struct TTextSpans {
+  std::size_t Begin[3];
+  std::size_t End[3];
+  std::size_t Length(int Text) const { return End[Text] - Begin[Text]; }
+};
+
+// Where a record's three texts lie. Each runs to its zero byte, or to the salt when there is
+// none; past the salt, texts are empty. In the scrambled area a zero byte reads as the scramble
+// byte, so nothing needs unscrambling to be found.
+TTextSpans LocateTexts(const std::uint8_t *Record, std::uint8_t ScrambleByte) {
+  TTextSpans Spans{};
   std::size_t P = 0;
-  const auto NextText = [Record, ScrambleByte, &P](std::string &Text) {
+  for (int Text = 0; Text < 3; ++Text) {
     if (P >= SaltOffset) {
-      Text.clear();
+      Spans.Begin[Text] = Spans.End[Text] = SaltOffset;
       ++P;
-      return;
+      continue;
     }
     const void *Zero = nullptr;
     if (P < ScrambledSize) Zero = std::memchr(Record + P, ScrambleByte, ScrambledSize - P);
@@ -62,36 +65,62 @@ bool TETextFile::ReadLine() {
       const std::size_t From = std::max(P, ScrambledSize);
       Zero = std::memchr(Record + From, 0, SaltOffset - From);
     }
-    const std::size_t End = Zero != nullptr
-                                ? static_cast<std::size_t>(static_cast<const std::uint8_t *>(Zero) -
-                                                           Record)
-                                : SaltOffset;
-    Text.resize(End - P);
-    char *Out = Text.data();
-    const std::size_t ScrambledEnd = std::min(End, ScrambledSize);
-    for (std::size_t I = P; I < ScrambledEnd; ++I) {
-      *Out++ = static_cast<char>(Record[I] ^ ScrambleByte);
-    }
-    if (End > ScrambledEnd) {
-      const std::size_t From = std::max(P, ScrambledSize);
-      std::memcpy(Out, Record + From, End - From);
-    }
-    P = End + 1;
-  };
-  NextText(FSection);
-  NextText(FIdent);
-  NextText(FValue);
+    Spans.Begin[Text] = P;
+    Spans.End[Text] =
+        Zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t *>(Zero) - Record)
+                        : SaltOffset;
+    P = Spans.End[Text] + 1;
+  }
+  return Spans;
+}
+
+// The bytes Begin..End of a record as text: unscrambled in the scrambled area, as they are after.
+char *CopyText(const std::uint8_t *Record, std::uint8_t ScrambleByte, std::size_t Begin,
+               std::size_t End, char *Out) {
+  const std::size_t ScrambledEnd = std::min(End, ScrambledSize);
+  for (std::size_t I = Begin; I < ScrambledEnd; ++I) {
+    *Out++ = static_cast<char>(Record[I] ^ ScrambleByte);
+  }
+  if (End > ScrambledEnd) {
+    const std::size_t From = std::max(Begin, ScrambledSize);
+    std::memcpy(Out, Record + From, End - From);
+    Out += End - From;
+  }
+  return Out;
+}
+
+}  // namespace
+
+std::uint8_t TETextFile::ScrambleByteOf(const std::uint8_t *Record) const {
+  return static_cast<std::uint8_t>(static_cast<std::uint32_t>(Record[SaltOffset]) ^
+                                   static_cast<std::uint32_t>(FKeyHash));
+}
+
+bool TETextFile::ReadLine() {
+  ++FLineCount;
+  const std::uint8_t *Record = FFile.ReadInPlace();
+  if (Record == nullptr) return false;
+  const std::uint8_t ScrambleByte = ScrambleByteOf(Record);
+  const TTextSpans Spans = LocateTexts(Record, ScrambleByte);
+  std::string *Texts[] = {&FSection, &FIdent, &FValue};
+  for (int Text = 0; Text < 3; ++Text) {
+    Texts[Text]->resize(Spans.Length(Text));
+    CopyText(Record, ScrambleByte, Spans.Begin[Text], Spans.End[Text], Texts[Text]->data());
+  }
   return true;
 }
 
-void TETextFile::MoveTextsTo(std::vector<std::string> &Sections, std::vector<std::string> &Idents,
-                             std::vector<std::string> &Values) {
-  Sections.push_back(std::move(FSection));
-  Idents.push_back(std::move(FIdent));
-  Values.push_back(std::move(FValue));
-  FSection.clear();
-  FIdent.clear();
-  FValue.clear();
+bool TETextFile::ReadLineInto(TEntryTable &Table) {
+  ++FLineCount;
+  const std::uint8_t *Record = FFile.ReadInPlace();
+  if (Record == nullptr) return false;
+  const std::uint8_t ScrambleByte = ScrambleByteOf(Record);
+  const TTextSpans Spans = LocateTexts(Record, ScrambleByte);
+  char *Out = Table.AppendUnfilled(Spans.Length(0), Spans.Length(1), Spans.Length(2));
+  for (int Text = 0; Text < 3; ++Text) {
+    Out = CopyText(Record, ScrambleByte, Spans.Begin[Text], Spans.End[Text], Out);
+  }
+  return true;
 }
 
 std::size_t TETextFile::RecordCount() const {
@@ -100,15 +129,20 @@ std::size_t TETextFile::RecordCount() const {
 
 void TETextFile::WriteLine(const std::string &Section, const std::string &Ident,
                            const std::string &Value) {
+  WriteLine(std::string_view(Section), std::string_view(Ident), std::string_view(Value));
+}
+
+void TETextFile::WriteLine(std::string_view Section, std::string_view Ident,
+                           std::string_view Value) {
   if (Section.empty() || Ident.empty()) return;
   CheckEntryFits(Section, Ident, Value);
   ++FLineCount;
 
   TRecord Record{};
   std::size_t P = 0;
-  for (const std::string *Text : {&Section, &Ident, &Value}) {
-    std::memcpy(Record.data() + P, Text->data(), Text->size());
-    P += Text->size();
+  for (const std::string_view Text : {Section, Ident, Value}) {
+    std::memcpy(Record.data() + P, Text.data(), Text.size());
+    P += Text.size();
     if (P < SaltOffset) Record[P++] = 0;
   }
   // Filler only where the text leaves the scrambled area uncovered; the plain area's rest stays 0.

@@ -1,6 +1,7 @@
 #include "schema/NumberedList.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -35,7 +36,7 @@ namespace {
 
 // The position Ident names in a list of Kind ("Action12" is 12), or 0 when it names none. Only
 // the text ItemKey() writes counts: no sign, no leading zero.
-std::int64_t ItemPosition(const std::string &Ident, const TListKind &Kind) {
+std::int64_t ItemPosition(std::string_view Ident, const TListKind &Kind) {
   const std::size_t Stem = Kind.ItemStem.size();
   if (Ident.size() <= Stem || Ident.size() > Stem + 10 ||
       Ident.compare(0, Stem, Kind.ItemStem) != 0 || Ident[Stem] == '0') {
@@ -59,24 +60,30 @@ namespace {
 // duplicate is never read), in position order, and the first position without one.
 struct TScannedList {
   std::int64_t Count = 0;
-  std::vector<std::pair<std::int64_t, const std::string *>> Items;
+  std::vector<std::pair<std::int64_t, std::string_view>> Items;
   std::int64_t FirstGap = 0;  // 0: no gap
 };
 
 TScannedList ScanList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind) {
   TScannedList List;
-  List.Count = ListCount(Store, Section, Kind);
-  if (List.Count <= 0) return List;
-  const TStrings &Sections = Store.Sections();
-  const TStrings &Keys = Store.Keys();
-  const TStrings &Values = Store.Values();
+  // The count and the items in the same pass: the count is the first entry of its key, as
+  // ListCount() reads it.
+  std::optional<std::string_view> CountText;
   std::unordered_set<std::int64_t> Present;
-  for (std::size_t I = 0; I < Sections.size(); ++I) {
-    if (Sections[I] != Section) continue;
-    const std::int64_t Position = ItemPosition(Keys[I], Kind);
-    if (Position < 1 || Position > List.Count || !Present.insert(Position).second) continue;
-    List.Items.emplace_back(Position, &Values[I]);
+  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
+    if (!SameText(Store.EntrySection(I), Section)) continue;
+    const std::string_view Ident = Store.EntryIdent(I);
+    if (!CountText && Ident == Kind.CountKey) CountText = Store.EntryValue(I);
+    const std::int64_t Position = ItemPosition(Ident, Kind);
+    if (Position < 1 || !Present.insert(Position).second) continue;
+    List.Items.emplace_back(Position, Store.EntryValue(I));
   }
+  List.Count = CountText ? TEIniFile::IntegerValue(*CountText, 0) : 0;
+  if (List.Count <= 0) {
+    List.Items.clear();
+    return List;
+  }
+  std::erase_if(List.Items, [&List](const auto &Item) { return Item.first > List.Count; });
   std::sort(List.Items.begin(), List.Items.end());
   std::int64_t Expected = 1;
   for (const auto &Item : List.Items) {
@@ -94,7 +101,7 @@ TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TLis
   const TScannedList List = ScanList(Store, Section, Kind);
   TStrings Items(static_cast<std::size_t>(std::max<std::int64_t>(List.Count, 0)), MissingItem);
   for (const auto &[Position, Value] : List.Items) {
-    Items[static_cast<std::size_t>(Position - 1)] = *Value;
+    Items[static_cast<std::size_t>(Position - 1)] = Value;
   }
   return Items;
 }
@@ -109,7 +116,7 @@ bool AnyListItem(const TEIniFile &Store, const std::string &Section, const TList
       GapTested = true;
       if (Test(MissingItem)) return true;
     }
-    if (Test(*Value)) return true;
+    if (Test(std::string(Value))) return true;
   }
   return !GapTested && Test(MissingItem);
 }
@@ -117,8 +124,7 @@ bool AnyListItem(const TEIniFile &Store, const std::string &Section, const TList
 bool ListContains(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const std::string &Name, const std::string &MissingItem) {
   return AnyListItem(
-      Store, Section, Kind, [&Name](const std::string &Item) { return Item == Name; },
-      MissingItem);
+      Store, Section, Kind, [&Name](const std::string &Item) { return Item == Name; }, MissingItem);
 }
 
 bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std::string &Name) {
