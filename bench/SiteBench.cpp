@@ -87,6 +87,16 @@ void BM_UserDialogLoadOfOneUser(benchmark::State &State) {
   }
 }
 
+// The group dialog's refusal to delete a group still in use: every user's group list searched.
+void BM_GroupInUseSearch(benchmark::State &State) {
+  const std::string &Path = SiteFile(static_cast<int>(State.range(0)));
+  for (auto _ : State) {
+    TEIniFile Store = OpenDataFile(Path, Key);
+    benchmark::DoNotOptimize(FirstMemberOfGroup(Store, "No such group"));
+    Store.Release();
+  }
+}
+
 // Floor (a): the file read whole, every record unscrambled and its three texts found.
 std::size_t ReadAndDecode(const std::string &Path, std::vector<std::uint8_t> &Bytes) {
   const int Handle = ::open(Path.c_str(), O_RDONLY);
@@ -175,6 +185,7 @@ BENCHMARK(BM_FloorReadDecode)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Load)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AccessTestRefused)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UserDialogLoadOfOneUser)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupInUseSearch)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorRewrite)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogonWithDurableSave)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

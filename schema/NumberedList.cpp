@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -64,34 +65,57 @@ struct TScannedList {
   std::int64_t FirstGap = 0;  // 0: no gap
 };
 
+// One list's entries in file order in, the list as read out.
+class TListScan {
+ public:
+  explicit TListScan(const TListKind &Kind) : FKind(&Kind) {}
+
+  // An entry of the list's section. The count is the first entry of its key, as ListCount()
+  // reads it; an item is the first entry of its key.
+  void Add(std::string_view Ident, std::string_view Value) {
+    if (!FCountText && Ident == FKind->CountKey) FCountText = Value;
+    const std::int64_t Position = ItemPosition(Ident, *FKind);
+    if (Position >= 1 && FPresent.insert(Position).second)
+      FList.Items.emplace_back(Position, Value);
+  }
+
+  TScannedList Finish() {
+    FList.Count = FCountText ? TEIniFile::IntegerValue(*FCountText, 0) : 0;
+    if (FList.Count <= 0) {
+      FList.Items.clear();
+      return std::move(FList);
+    }
+    std::erase_if(FList.Items, [this](const auto &Item) { return Item.first > FList.Count; });
+    std::sort(FList.Items.begin(), FList.Items.end());
+    std::int64_t Expected = 1;
+    for (const auto &Item : FList.Items) {
+      if (Item.first != Expected) break;
+      ++Expected;
+    }
+    if (Expected <= FList.Count) FList.FirstGap = Expected;
+    return std::move(FList);
+  }
+
+ private:
+  const TListKind *FKind;
+  std::optional<std::string_view> FCountText;
+  std::unordered_set<std::int64_t> FPresent;
+  TScannedList FList;
+};
+
 TScannedList ScanList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind) {
-  TScannedList List;
-  // The count and the items in the same pass: the count is the first entry of its key, as
-  // ListCount() reads it.
-  std::optional<std::string_view> CountText;
-  std::unordered_set<std::int64_t> Present;
+  TListScan Scan(Kind);
   for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
-    if (!SameText(Store.EntrySection(I), Section)) continue;
-    const std::string_view Ident = Store.EntryIdent(I);
-    if (!CountText && Ident == Kind.CountKey) CountText = Store.EntryValue(I);
-    const std::int64_t Position = ItemPosition(Ident, Kind);
-    if (Position < 1 || !Present.insert(Position).second) continue;
-    List.Items.emplace_back(Position, Store.EntryValue(I));
+    if (SameText(Store.EntrySection(I), Section))
+      Scan.Add(Store.EntryIdent(I), Store.EntryValue(I));
   }
-  List.Count = CountText ? TEIniFile::IntegerValue(*CountText, 0) : 0;
-  if (List.Count <= 0) {
-    List.Items.clear();
-    return List;
-  }
-  std::erase_if(List.Items, [&List](const auto &Item) { return Item.first > List.Count; });
-  std::sort(List.Items.begin(), List.Items.end());
-  std::int64_t Expected = 1;
-  for (const auto &Item : List.Items) {
-    if (Item.first != Expected) break;
-    ++Expected;
-  }
-  if (Expected <= List.Count) List.FirstGap = Expected;
-  return List;
+  return Scan.Finish();
+}
+
+bool Contains(const TScannedList &List, const std::string &Name, const std::string &MissingItem) {
+  if (List.FirstGap != 0 && Name == MissingItem) return true;
+  return std::any_of(List.Items.begin(), List.Items.end(),
+                     [&Name](const auto &Item) { return Item.second == Name; });
 }
 
 }  // namespace
@@ -123,8 +147,23 @@ bool AnyListItem(const TEIniFile &Store, const std::string &Section, const TList
 
 bool ListContains(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const std::string &Name, const std::string &MissingItem) {
-  return AnyListItem(
-      Store, Section, Kind, [&Name](const std::string &Item) { return Item == Name; }, MissingItem);
+  return Contains(ScanList(Store, Section, Kind), Name, MissingItem);
+}
+
+std::unordered_set<std::string> SectionsListing(const TEIniFile &Store, const TListKind &Kind,
+                                                const std::string &Name,
+                                                const std::string &MissingItem) {
+  std::unordered_map<std::string_view, TListScan> Scans;
+  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
+    const std::string_view Ident = Store.EntryIdent(I);
+    if (Ident != Kind.CountKey && ItemPosition(Ident, Kind) < 1) continue;
+    Scans.try_emplace(Store.EntrySection(I), Kind).first->second.Add(Ident, Store.EntryValue(I));
+  }
+  std::unordered_set<std::string> Listing;
+  for (auto &[Section, Scan] : Scans) {
+    if (Contains(Scan.Finish(), Name, MissingItem)) Listing.emplace(Section);
+  }
+  return Listing;
 }
 
 bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std::string &Name) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "EIniFile/TEIniFile.h"
 #include "schema/SchemaNames.h"
@@ -48,6 +49,12 @@ bool AnyListItem(const TEIniFile &Store, const std::string &Section, const TList
 // Whether some item equals Name exactly, case-sensitively, a gap reading as MissingItem.
 bool ListContains(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const std::string &Name, const std::string &MissingItem = "");
+
+// Every section whose list of Kind holds Name, as ListContains() would answer for each, found in
+// one pass over the store: for searches that would otherwise read one list per listed name.
+std::unordered_set<std::string> SectionsListing(const TEIniFile &Store, const TListKind &Kind,
+                                                const std::string &Name,
+                                                const std::string &MissingItem = "");
 
 // Whether Name is in the master list of its kind, a gap reading as Kind.MissingMasterItem.
 bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std::string &Name);

@@ -32,9 +32,10 @@ void AddUser(TEIniFile &Store, const std::string &UserName, const std::string &P
 }
 
 std::optional<std::string> FirstMemberOfGroup(const TEIniFile &Store, const std::string &Group) {
+  const std::unordered_set<std::string> Listing = SectionsListing(Store, Lists::Groups, Group);
   std::optional<std::string> Member;
   AnyListItem(Store, MainSection, Lists::Users, [&](const std::string &User) {
-    if (!ListContains(Store, UserSection(User), Lists::Groups, Group)) return false;
+    if (!Listing.contains(UserSection(User))) return false;
     Member = User;
     return true;
   });

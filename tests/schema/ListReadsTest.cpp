@@ -70,6 +70,41 @@ TEST_F(ListReads, AnswerAsReadingEveryPositionWouldWithGapsDuplicatesAndOddKeys)
   }
 }
 
+TEST_F(ListReads, TheGroupInUseSearchAnswersAsReadingEveryUsersListWould) {
+  std::mt19937 Random(4242);
+  const char *Users[] = {"ann", "bob", "cy", ""};
+  const char *Groups[] = {"Staff", "Sales", ""};
+  const char *Counts[] = {"0", "1", "2", "3", "-1", "x"};
+  for (int Round = 0; Round < 100; ++Round) {
+    SCOPED_TRACE(Round);
+    TEIniFile Fresh(Dir.File("Round" + std::to_string(Round)), "");
+    for (int Entry = 0; Entry < 4; ++Entry) {
+      Fresh.AddItem("Main", Entry == 0 ? "Users" : "User" + std::to_string(Random() % 4),
+                    Entry == 0 ? Counts[Random() % std::size(Counts)] : Users[Random() % 4]);
+    }
+    for (const char *User : Users) {
+      const std::string Section = std::string("User_") + User;
+      for (int Entry = 0; Entry < 4; ++Entry) {
+        Fresh.AddItem(Section,
+                      Random() % 3 == 0 ? "Groups" : "Group" + std::to_string(Random() % 3),
+                      Random() % 3 == 0 ? Counts[Random() % std::size(Counts)]
+                                        : Groups[Random() % std::size(Groups)]);
+      }
+    }
+    for (const std::string Group : {"Staff", "Sales", "", "None"}) {
+      std::optional<std::string> Expected;
+      for (const std::string &User : ItemByItem(Fresh, "Main", Lists::Users, "")) {
+        const TStrings Member = ItemByItem(Fresh, "User_" + User, Lists::Groups, "");
+        if (std::find(Member.begin(), Member.end(), Group) != Member.end()) {
+          Expected = User;
+          break;
+        }
+      }
+      EXPECT_EQ(FirstMemberOfGroup(Fresh, Group), Expected) << Group;
+    }
+  }
+}
+
 TEST_F(ListReads, AHugeCountIsAnsweredFromTheEntriesPresent) {
   Store.WriteString("User_a", "Groups", "2147483647");
   Store.WriteString("User_a", "Group2", "Staff");
