@@ -2,23 +2,22 @@
 
 namespace quorsec {
 
-void CheckEntryFits(const std::string &Section, const std::string &Ident,
-                    const std::string &Value) {
+void CheckEntryFits(std::string_view Section, std::string_view Ident, std::string_view Value) {
   const std::size_t Length = Section.size() + Ident.size() + Value.size();
-  const std::string Where = "entry [" + Section + "] " + Ident;
+  if (Length <= RecordFormat::EntryCapacity && Section.find('\0') == std::string_view::npos &&
+      Ident.find('\0') == std::string_view::npos && Value.find('\0') == std::string_view::npos) {
+    return;
+  }
+  const std::string Where = "entry [" + std::string(Section) + "] " + std::string(Ident);
   if (Length > RecordFormat::EntryCapacity) {
     throw EInvalidEntry(Where + " is " + std::to_string(Length) +
                         " bytes long; section, key and value together may hold at most " +
                         std::to_string(RecordFormat::EntryCapacity));
   }
-  const auto HasNul = [](const std::string &Text) { return Text.find('\0') != std::string::npos; };
-  if (HasNul(Section) || HasNul(Ident) || HasNul(Value)) {
-    throw EInvalidEntry(Where + " holds a zero byte, which a record cannot store");
-  }
+  throw EInvalidEntry(Where + " holds a zero byte, which a record cannot store");
 }
 
-const char *RecordDamage(const std::string &Section, const std::string &Ident,
-                         const std::string &Value) {
+const char *RecordDamage(std::string_view Section, std::string_view Ident, std::string_view Value) {
   if (Section.size() + Ident.size() + Value.size() > RecordFormat::EntryCapacity) {
     return "its text is not terminated inside the record";
   }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quorsec {
 
@@ -29,12 +30,11 @@ class EInvalidEntry : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-void CheckEntryFits(const std::string &Section, const std::string &Ident, const std::string &Value);
+void CheckEntryFits(std::string_view Section, std::string_view Ident, std::string_view Value);
 
 // Why a record as read cannot have been written by a save: its text is not terminated inside the
 // record (so it reads back longer than a record holds), or its section or key is empty. Null for
 // a sound record.
-const char *RecordDamage(const std::string &Section, const std::string &Ident,
-                         const std::string &Value);
+const char *RecordDamage(std::string_view Section, std::string_view Ident, std::string_view Value);
 
 }  // namespace quorsec

@@ -16,7 +16,7 @@ namespace quorsec {
 
 namespace {
 
-bool SameTextIgnoringCase(const std::string &A, const std::string &B) {
+bool SameTextIgnoringCase(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (std::size_t I = 0; I < A.size(); ++I) {
     if (std::tolower(static_cast<unsigned char>(A[I])) !=
@@ -36,9 +36,7 @@ TEIniFile::TEIniFile(const std::string &FileName, const std::string &Key)
 
 TEIniFile::TEIniFile(TEIniFile &&Other) noexcept
     : FFileName(std::move(Other.FFileName)),
-      FSections(std::move(Other.FSections)),
-      FKeys(std::move(Other.FKeys)),
-      FValues(std::move(Other.FValues)),
+      FEntries(std::move(Other.FEntries)),
       FKey(std::move(Other.FKey)),
       FModified(Other.FModified),
       FReleased(Other.FReleased),
@@ -76,19 +74,35 @@ void TEIniFile::RefuseSaves(const std::string &Reason) {
 std::size_t TEIniFile::DropDamagedRecords() {
   std::size_t Dropped = 0;
   for (const TDamagedRecord &Record : FDamaged) {
-    for (std::size_t I = 0; I < FSections.size(); ++I) {
-      if (FSections[I] == Record.Section && FKeys[I] == Record.Ident &&
-          FValues[I] == Record.Value) {
-        FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(I));
-        FKeys.erase(FKeys.begin() + static_cast<std::ptrdiff_t>(I));
-        FValues.erase(FValues.begin() + static_cast<std::ptrdiff_t>(I));
-        FModified = true;
+    for (std::size_t I = 0; I < FEntries.Size(); ++I) {
+      if (FEntries.Section(I) == Record.Section && FEntries.Ident(I) == Record.Ident &&
+          FEntries.Value(I) == Record.Value) {
+        FEntries.Erase(I);
+        Changed();
         ++Dropped;
         break;
       }
     }
   }
   return Dropped;
+}
+
+void TEIniFile::Changed() {
+  FModified = true;
+  FWholeFileViews.reset();
+}
+
+const TEIniFile::TWholeFileViews &TEIniFile::Views() const {
+  if (!FWholeFileViews) {
+    auto Views = std::make_unique<TWholeFileViews>();
+    for (std::size_t I = 0; I < FEntries.Size(); ++I) {
+      Views->Sections.emplace_back(FEntries.Section(I));
+      Views->Keys.emplace_back(FEntries.Ident(I));
+      Views->Values.emplace_back(FEntries.Value(I));
+    }
+    FWholeFileViews = std::move(Views);
+  }
+  return *FWholeFileViews;
 }
 
 std::string TEIniFile::GetIniPathName() const {
@@ -107,15 +121,17 @@ std::string TEIniFile::GetBackupIniPathName(const std::string &Name) {
 }
 
 std::ptrdiff_t TEIniFile::IndexOf(const std::string &Section, const std::string &Ident) const {
-  for (std::size_t I = 0; I < FSections.size(); ++I) {
-    if (FSections[I] == Section && FKeys[I] == Ident) return static_cast<std::ptrdiff_t>(I);
+  for (std::size_t I = 0; I < FEntries.Size(); ++I) {
+    if (SameText(FEntries.Section(I), Section) && SameText(FEntries.Ident(I), Ident)) {
+      return static_cast<std::ptrdiff_t>(I);
+    }
   }
   return -1;
 }
 
 bool TEIniFile::SectionExists(const std::string &Section) const {
-  for (const std::string &Each : FSections) {
-    if (SameTextIgnoringCase(Each, Section)) return true;
+  for (std::size_t I = 0; I < FEntries.Size(); ++I) {
+    if (SameTextIgnoringCase(FEntries.Section(I), Section)) return true;
   }
   return false;
 }
@@ -125,16 +141,16 @@ bool TEIniFile::ItemExistInSection(const std::string &Ident, const std::string &
   Value.clear();
   const std::ptrdiff_t I = IndexOf(Section, Ident);
   if (I < 0) return false;
-  Value = FValues[static_cast<std::size_t>(I)];
+  Value = FEntries.Value(static_cast<std::size_t>(I));
   return true;
 }
 
 bool TEIniFile::ItemExists(const std::string &Ident, std::string &Section,
                            std::string &Value) const {
-  for (std::size_t I = 0; I < FKeys.size(); ++I) {
-    if (SameTextIgnoringCase(FKeys[I], Ident)) {
-      Section = FSections[I];
-      Value = FValues[I];
+  for (std::size_t I = 0; I < FEntries.Size(); ++I) {
+    if (SameTextIgnoringCase(FEntries.Ident(I), Ident)) {
+      Section = FEntries.Section(I);
+      Value = FEntries.Value(I);
       return true;
     }
   }
@@ -144,10 +160,8 @@ bool TEIniFile::ItemExists(const std::string &Ident, std::string &Section,
 void TEIniFile::AddItem(const std::string &Section, const std::string &Ident,
                         const std::string &Value) {
   CheckEntryFits(Section, Ident, Value);
-  FSections.push_back(Section);
-  FKeys.push_back(Ident);
-  FValues.push_back(Value);
-  FModified = true;
+  FEntries.Append(Section, Ident, Value);
+  Changed();
 }
 
 bool TEIniFile::ReplaceItem(const std::string &Ident, const std::string &Section,
@@ -155,10 +169,9 @@ bool TEIniFile::ReplaceItem(const std::string &Ident, const std::string &Section
   const std::ptrdiff_t I = IndexOf(Section, Ident);
   if (I < 0) return false;
   CheckEntryFits(Section, Ident, Value);
-  std::string &Stored = FValues[static_cast<std::size_t>(I)];
-  if (Stored != Value) {
-    Stored = Value;
-    FModified = true;
+  if (FEntries.Value(static_cast<std::size_t>(I)) != Value) {
+    FEntries.SetValue(static_cast<std::size_t>(I), Value);
+    Changed();
   }
   return true;
 }
@@ -166,10 +179,8 @@ bool TEIniFile::ReplaceItem(const std::string &Ident, const std::string &Section
 bool TEIniFile::DeleteItem(const std::string &Ident, const std::string &Section) {
   const std::ptrdiff_t I = IndexOf(Section, Ident);
   if (I < 0) return false;
-  FSections.erase(FSections.begin() + I);
-  FKeys.erase(FKeys.begin() + I);
-  FValues.erase(FValues.begin() + I);
-  FModified = true;
+  FEntries.Erase(static_cast<std::size_t>(I));
+  Changed();
   return true;
 }
 
@@ -186,11 +197,14 @@ void TEIniFile::WriteString(const std::string &Section, const std::string &Ident
 
 std::int32_t TEIniFile::ReadInteger(const std::string &Section, const std::string &Ident,
                                     std::int32_t Default) const {
-  std::string Text = ReadString(Section, Ident, "");
+  return IntegerValue(ReadString(Section, Ident, ""), Default);
+}
+
+std::int32_t TEIniFile::IntegerValue(std::string_view Text, std::int32_t Default) {
   if (Text.size() >= 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
-    Text = "$" + Text.substr(2, 255);
+    return StrToIntDef("$" + std::string(Text.substr(2, 255)), Default);
   }
-  return StrToIntDef(Text, Default);
+  return StrToIntDef(std::string(Text), Default);
 }
 
 void TEIniFile::WriteInteger(const std::string &Section, const std::string &Ident,
@@ -207,14 +221,14 @@ void TEIniFile::WriteBool(const std::string &Section, const std::string &Ident, 
 }
 
 void TEIniFile::ReadSection(const std::string &Section, TStrings &Strings) const {
-  for (std::size_t I = 0; I < FSections.size(); ++I) {
-    if (FSections[I] == Section) Strings.push_back(FKeys[I]);
+  for (std::size_t I = 0; I < FEntries.Size(); ++I) {
+    if (FEntries.Section(I) == Section) Strings.emplace_back(FEntries.Ident(I));
   }
 }
 
 void TEIniFile::ReadSectionValues(const std::string &Section, TStrings &Strings) const {
-  for (std::size_t I = 0; I < FSections.size(); ++I) {
-    if (FSections[I] == Section) Strings.push_back(FValues[I]);
+  for (std::size_t I = 0; I < FEntries.Size(); ++I) {
+    if (FEntries.Section(I) == Section) Strings.emplace_back(FEntries.Value(I));
   }
 }
 
@@ -229,20 +243,25 @@ void TEIniFile::ReadIni() {
   if (!TRecordFile::Exists(Path)) TRecordFile::CreateEmpty(Path);
   if (!FLock) FLock = TFileLock::Acquire(Path, LockTimeout);
   TETextFile File(Path, FKey, TTextFileOpenMode::oRead);
+  // Room for the longest texts costs address space only: pages are touched as texts fill them.
+  FEntries.Reserve(File.RecordCount(), File.RecordCount() * RecordFormat::SaltOffset);
+  FWholeFileViews.reset();
   while (!File.EndOfFile()) {
-    if (!File.ReadLine()) break;  // an incomplete last record is dropped
-    FSections.push_back(File.Section());
-    FKeys.push_back(File.Ident());
-    FValues.push_back(File.Value());
-    if (const char *Damage = RecordDamage(File.Section(), File.Ident(), File.Value())) {
-      FDamaged.push_back({File.LineCount(), File.Section(), File.Ident(), File.Value(), Damage});
+    if (!File.ReadLineInto(FEntries)) break;  // an incomplete last record is dropped
+    const std::size_t I = FEntries.Size() - 1;
+    const std::string_view Section = FEntries.Section(I), Ident = FEntries.Ident(I),
+                           Value = FEntries.Value(I);
+    if (const char *Damage = RecordDamage(Section, Ident, Value)) {
+      FDamaged.push_back(
+          {File.LineCount(), std::string(Section), std::string(Ident), std::string(Value), Damage});
     }
   }
 }
 
 void TEIniFile::ThrowDamaged(const std::string &Path, std::size_t I) const {
   for (const TDamagedRecord &Record : FDamaged) {
-    if (Record.Section == FSections[I] && Record.Ident == FKeys[I] && Record.Value == FValues[I]) {
+    if (Record.Section == FEntries.Section(I) && Record.Ident == FEntries.Ident(I) &&
+        Record.Value == FEntries.Value(I)) {
       throw EInOutError(EIO, Path, "cannot save",
                         "record " + IntToStr(Record.Number) + " is damaged (" + Record.Damage +
                             "); repair the file");
@@ -256,9 +275,9 @@ void TEIniFile::WriteIni() {
   if (!FSaveRefusal.empty()) throw ESaveRefused("cannot save " + Path + ": " + FSaveRefusal);
   TFileReplacement Replacement(Path);
   TETextFile File(Replacement.Handle(), Replacement.WritePath(), FKey);
-  for (std::size_t I = 0; I < FSections.size(); ++I) {
+  for (std::size_t I = 0; I < FEntries.Size(); ++I) {
     try {
-      File.WriteLine(FSections[I], FKeys[I], FValues[I]);
+      File.WriteLine(FEntries.Section(I), FEntries.Ident(I), FEntries.Value(I));
     } catch (const EInvalidEntry &) {
       ThrowDamaged(Path, I);
     }

@@ -16,7 +16,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "EIniFile/EntryTable.h"
 
 namespace quorsec {
 
@@ -92,6 +95,8 @@ class TEIniFile {
   // Decimal, or hex after "$", "0x" or "0X"; text that does not convert gives Default.
   std::int32_t ReadInteger(const std::string &Section, const std::string &Ident,
                            std::int32_t Default) const;
+  // What ReadInteger gives for a stored Text.
+  static std::int32_t IntegerValue(std::string_view Text, std::int32_t Default);
   void WriteInteger(const std::string &Section, const std::string &Ident, std::int32_t Value);
   bool ReadBool(const std::string &Section, const std::string &Ident, bool Default) const;
   void WriteBool(const std::string &Section, const std::string &Ident, bool Value);
@@ -107,10 +112,17 @@ class TEIniFile {
   // where the file's identity allows (TFileReplacement).
   void WriteIni();
 
-  // The entries in order, for whole-file views such as a dump.
-  const TStrings &Sections() const noexcept { return FSections; }
-  const TStrings &Keys() const noexcept { return FKeys; }
-  const TStrings &Values() const noexcept { return FValues; }
+  // The entries in order, for whole-file views such as a dump. Made on first use after a change:
+  // readers that go through every entry use the views below, which copy nothing.
+  const TStrings &Sections() const { return Views().Sections; }
+  const TStrings &Keys() const { return Views().Keys; }
+  const TStrings &Values() const { return Views().Values; }
+
+  // Entry I (from 0, in order), valid until the store changes.
+  std::size_t EntryCount() const noexcept { return FEntries.Size(); }
+  std::string_view EntrySection(std::size_t I) const noexcept { return FEntries.Section(I); }
+  std::string_view EntryIdent(std::size_t I) const noexcept { return FEntries.Ident(I); }
+  std::string_view EntryValue(std::size_t I) const noexcept { return FEntries.Value(I); }
 
  private:
   // Index of the first entry with exactly this section and key, or -1.
@@ -118,10 +130,16 @@ class TEIniFile {
   // The error for entry I, which a record cannot hold: it was read from a damaged record.
   [[noreturn]] void ThrowDamaged(const std::string &Path, std::size_t I) const;
 
+  struct TWholeFileViews {
+    TStrings Sections, Keys, Values;
+  };
+  const TWholeFileViews &Views() const;
+  // Every change of the entries passes here.
+  void Changed();
+
   std::string FFileName;
-  TStrings FSections;
-  TStrings FKeys;
-  TStrings FValues;
+  TEntryTable FEntries;
+  mutable std::unique_ptr<TWholeFileViews> FWholeFileViews;
   std::string FKey;
   bool FModified = false;
   bool FReleased = false;

@@ -1,5 +1,8 @@
 #include "EIniFile/TETextFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/runtime/RandomBytes.h"
 
 namespace quorsec {
@@ -36,38 +39,114 @@ void TETextFile::Scramble(TRecord &Record) const {
   for (std::size_t I = 0; I < ScrambledSize; ++I) Record[I] ^= ScrambleByte;
 }
 
+namespace {
+
+struct TTextSpans {
+  std::size_t Begin[3];
+  std::size_t End[3];
+  std::size_t Length(int Text) const { return End[Text] - Begin[Text]; }
+};
+
+// Where a record's three texts lie. Each runs to its zero byte, or to the salt when there is
+// none; past the salt, texts are empty. In the scrambled area a zero byte reads as the scramble
+// byte, so nothing needs unscrambling to be found.
+TTextSpans LocateTexts(const std::uint8_t *Record, std::uint8_t ScrambleByte) {
+  TTextSpans Spans{};
+  std::size_t P = 0;
+  for (int Text = 0; Text < 3; ++Text) {
+    if (P >= SaltOffset) {
+      Spans.Begin[Text] = Spans.End[Text] = SaltOffset;
+      ++P;
+      continue;
+    }
+    const void *Zero = nullptr;
+    if (P < ScrambledSize) Zero = std::memchr(Record + P, ScrambleByte, ScrambledSize - P);
+    if (Zero == nullptr) {
+      const std::size_t From = std::max(P, ScrambledSize);
+      Zero = std::memchr(Record + From, 0, SaltOffset - From);
+    }
+    Spans.Begin[Text] = P;
+    Spans.End[Text] =
+        Zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t *>(Zero) - Record)
+                        : SaltOffset;
+    P = Spans.End[Text] + 1;
+  }
+  return Spans;
+}
+
+// The bytes Begin..End of a record as text: unscrambled in the scrambled area, as they are after.
+char *CopyText(const std::uint8_t *Record, std::uint8_t ScrambleByte, std::size_t Begin,
+               std::size_t End, char *Out) {
+  const std::size_t ScrambledEnd = std::min(End, ScrambledSize);
+  for (std::size_t I = Begin; I < ScrambledEnd; ++I) {
+    *Out++ = static_cast<char>(Record[I] ^ ScrambleByte);
+  }
+  if (End > ScrambledEnd) {
+    const std::size_t From = std::max(Begin, ScrambledSize);
+    std::memcpy(Out, Record + From, End - From);
+    Out += End - From;
+  }
+  return Out;
+}
+
+}  // namespace
+
+std::uint8_t TETextFile::ScrambleByteOf(const std::uint8_t *Record) const {
+  return static_cast<std::uint8_t>(static_cast<std::uint32_t>(Record[SaltOffset]) ^
+                                   static_cast<std::uint32_t>(FKeyHash));
+}
+
 bool TETextFile::ReadLine() {
   ++FLineCount;
-  TRecord Record;
-  if (!FFile.Read(Record)) return false;
-  Scramble(Record);
-
-  std::size_t P = 0;
-  const auto NextText = [&Record, &P] {
-    std::string Text;
-    while (P < SaltOffset && Record[P] != 0) Text.push_back(static_cast<char>(Record[P++]));
-    ++P;
-    return Text;
-  };
-  FSection = NextText();
-  FIdent = NextText();
-  FValue = NextText();
+  const std::uint8_t *Record = FFile.ReadInPlace();
+  if (Record == nullptr) return false;
+  const std::uint8_t ScrambleByte = ScrambleByteOf(Record);
+  const TTextSpans Spans = LocateTexts(Record, ScrambleByte);
+  std::string *Texts[] = {&FSection, &FIdent, &FValue};
+  for (int Text = 0; Text < 3; ++Text) {
+    Texts[Text]->resize(Spans.Length(Text));
+    CopyText(Record, ScrambleByte, Spans.Begin[Text], Spans.End[Text], Texts[Text]->data());
+  }
   return true;
+}
+
+bool TETextFile::ReadLineInto(TEntryTable &Table) {
+  ++FLineCount;
+  const std::uint8_t *Record = FFile.ReadInPlace();
+  if (Record == nullptr) return false;
+  const std::uint8_t ScrambleByte = ScrambleByteOf(Record);
+  const TTextSpans Spans = LocateTexts(Record, ScrambleByte);
+  char *Out = Table.AppendUnfilled(Spans.Length(0), Spans.Length(1), Spans.Length(2));
+  for (int Text = 0; Text < 3; ++Text) {
+    Out = CopyText(Record, ScrambleByte, Spans.Begin[Text], Spans.End[Text], Out);
+  }
+  return true;
+}
+
+std::size_t TETextFile::RecordCount() const {
+  return static_cast<std::size_t>(FFile.Size() / RecordSize);
 }
 
 void TETextFile::WriteLine(const std::string &Section, const std::string &Ident,
                            const std::string &Value) {
+  WriteLine(std::string_view(Section), std::string_view(Ident), std::string_view(Value));
+}
+
+void TETextFile::WriteLine(std::string_view Section, std::string_view Ident,
+                           std::string_view Value) {
   if (Section.empty() || Ident.empty()) return;
   CheckEntryFits(Section, Ident, Value);
   ++FLineCount;
 
   TRecord Record{};
-  for (std::size_t I = 0; I < ScrambledSize; ++I) Record[I] = RandomFillerByte();
   std::size_t P = 0;
-  for (const std::string *Text : {&Section, &Ident, &Value}) {
-    for (const char C : *Text) Record[P++] = static_cast<std::uint8_t>(C);
+  for (const std::string_view Text : {Section, Ident, Value}) {
+    std::memcpy(Record.data() + P, Text.data(), Text.size());
+    P += Text.size();
     if (P < SaltOffset) Record[P++] = 0;
   }
+  // Filler only where the text leaves the scrambled area uncovered; the plain area's rest stays 0.
+  if (P < ScrambledSize) FillRandomFiller(std::span(Record).subspan(P, ScrambledSize - P));
   // A scramble byte of 0 or 32 would leave the text readable or only flip its letter case.
   std::int32_t V = 0;
   do {

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "EIniFile/EntryTable.h"
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/RecordFile.h"
 
@@ -25,8 +27,14 @@ class TETextFile {
   // Reads the next record into Section, Ident and Value. Returns false for an incomplete last
   // record, which is consumed and leaves the three texts as they were.
   bool ReadLine();
+  // Reads the next record the same way, its texts going straight into Table as a new entry
+  // rather than into Section, Ident and Value.
+  bool ReadLineInto(TEntryTable &Table);
+  // Whole records in the file as opened.
+  std::size_t RecordCount() const;
   // Writes one record at the current position; an empty section or key writes nothing.
   void WriteLine(const std::string &Section, const std::string &Ident, const std::string &Value);
+  void WriteLine(std::string_view Section, std::string_view Ident, std::string_view Value);
   bool EndOfFile() const;
   // Writes out buffered records, then syncs and closes a file this object opened; throws on
   // failure. The destructor closes quietly.
@@ -47,6 +55,7 @@ class TETextFile {
  private:
   using TRecord = std::array<std::uint8_t, RecordFormat::RecordSize>;
   void Scramble(TRecord &Record) const;
+  std::uint8_t ScrambleByteOf(const std::uint8_t *Record) const;
 
   TRecordFile FFile{RecordFormat::RecordSize};
   TTextFileOpenMode FMode;

@@ -48,8 +48,9 @@ TEIniFile TQuorSecurity::OpenStore() const {
 bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APassword) {
   FActive = false;
   TEIniFile Store = OpenStore();
-  const TLogonResult Result = CheckLogon(
-      Store, AUserName, APassword, [this](const std::string &Name) { return UserExist(Name); });
+  // The user list is read from the store this logon holds: a second store would load the whole
+  // file again for an answer the lock keeps the same.
+  const TLogonResult Result = CheckLogon(Store, AUserName, APassword);
   if (Result.Outcome != TLogonOutcome::Accepted) {
     if (FShowUserInterface) ShowMessage(LogonRefusalMessage(Result.Outcome));
     Store.Release();

@@ -9,6 +9,7 @@ set(QUORSEC_PUBLIC_HEADERS
   Quorsec/Host.h
   Quorsec/Quorsec.h
   Quorsec/MenuCaption.h
+  EIniFile/EntryTable.h
   EIniFile/TEIniFile.h
   EIniFile/TETextFile.h
   EIniFile/RecordFormat.h

@@ -49,7 +49,11 @@ void Read(const TEIniFile &Store) {
   ReadUnderWrongKey(Store);
   MasterListContains(Store, Lists::Users, Schema::ImpossibleUser);
   MasterListContains(Store, Lists::Groups, "");
-  if (!Store.Values().empty()) IsAdministrator(Store, Store.Values().front());
+  if (!Store.Values().empty()) {
+    IsAdministrator(Store, Store.Values().front());
+    UserMayPerform(Store, Store.Values().front(), Store.Values().back());
+    FirstMemberOfGroup(Store, Store.Values().back());
+  }
 }
 
 }  // namespace

@@ -5,16 +5,15 @@
 namespace quorsec {
 
 bool ReadUnderWrongKey(const TEIniFile &Store) {
-  const TStrings &Sections = Store.Sections();
   const std::vector<TDamagedRecord> &Damaged = Store.DamagedRecords();
   auto NextDamaged = Damaged.begin();  // in record order; entry I was read from record I + 1
-  for (std::size_t I = 0; I < Sections.size(); ++I) {
+  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
     const bool IsDamaged =
         NextDamaged != Damaged.end() && NextDamaged->Number == static_cast<std::int32_t>(I + 1);
     if (IsDamaged) ++NextDamaged;
-    if (!IsDamaged && Sections[I] == Schema::MainSection) return false;
+    if (!IsDamaged && Store.EntrySection(I) == Schema::MainSection) return false;
   }
-  return !Sections.empty();
+  return Store.EntryCount() > 0;
 }
 
 TEIniFile OpenDataFile(const std::string &Path, const std::string &Key) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/TextConvert.h"
@@ -52,21 +56,11 @@ int ListCount(const TEIniFile &Store, const std::string &Section, const TListKin
   return Store.ReadInteger(Section, Kind.CountKey, 0);
 }
 
-TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
-                  const std::string &MissingItem) {
-  TStrings Items;
-  const int Count = ListCount(Store, Section, Kind);
-  for (int I = 1; I <= Count; ++I) {
-    Items.push_back(Store.ReadString(Section, ItemKey(Kind, I), MissingItem));
-  }
-  return Items;
-}
-
 namespace {
 
 // The position Ident names in a list of Kind ("Action12" is 12), or 0 when it names none. Only
 // the text ItemKey() writes counts: no sign, no leading zero.
-std::int64_t ItemPosition(const std::string &Ident, const TListKind &Kind) {
+std::int64_t ItemPosition(std::string_view Ident, const TListKind &Kind) {
   const std::size_t Stem = Kind.ItemStem.size();
   if (Ident.size() <= Stem || Ident.size() > Stem + 10 ||
       Ident.compare(0, Stem, Kind.ItemStem) != 0 || Ident[Stem] == '0') {
@@ -82,25 +76,117 @@ std::int64_t ItemPosition(const std::string &Ident, const TListKind &Kind) {
 
 }  // namespace
 
-// One pass over the entries instead of a lookup per position, so that the cost follows the
-// entries present and never the count, which a damaged file may give as 2147483647. The answer is
-// the one reading positions 1..count would give: the first entry of each item key counts, and a
-// position without one reads as MissingItem.
+namespace {
+
+// A list as reading positions 1..count one by one would see it, found in one pass over the
+// entries, so that the cost follows the entries present and never the count, which a damaged
+// file may give as 2147483647: the first entry of each item key within 1..count (a later
+// duplicate is never read), in position order, and the first position without one.
+struct TScannedList {
+  std::int64_t Count = 0;
+  std::vector<std::pair<std::int64_t, std::string_view>> Items;
+  std::int64_t FirstGap = 0;  // 0: no gap
+};
+
+// One list's entries in file order in, the list as read out.
+class TListScan {
+ public:
+  explicit TListScan(const TListKind &Kind) : FKind(&Kind) {}
+
+  // An entry of the list's section. The count is the first entry of its key, as ListCount()
+  // reads it; an item is the first entry of its key.
+  void Add(std::string_view Ident, std::string_view Value) {
+    if (!FCountText && Ident == FKind->CountKey) FCountText = Value;
+    const std::int64_t Position = ItemPosition(Ident, *FKind);
+    if (Position >= 1 && FPresent.insert(Position).second)
+      FList.Items.emplace_back(Position, Value);
+  }
+
+  TScannedList Finish() {
+    FList.Count = FCountText ? TEIniFile::IntegerValue(*FCountText, 0) : 0;
+    if (FList.Count <= 0) {
+      FList.Items.clear();
+      return std::move(FList);
+    }
+    std::erase_if(FList.Items, [this](const auto &Item) { return Item.first > FList.Count; });
+    std::sort(FList.Items.begin(), FList.Items.end());
+    std::int64_t Expected = 1;
+    for (const auto &Item : FList.Items) {
+      if (Item.first != Expected) break;
+      ++Expected;
+    }
+    if (Expected <= FList.Count) FList.FirstGap = Expected;
+    return std::move(FList);
+  }
+
+ private:
+  const TListKind *FKind;
+  std::optional<std::string_view> FCountText;
+  std::unordered_set<std::int64_t> FPresent;
+  TScannedList FList;
+};
+
+TScannedList ScanList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind) {
+  TListScan Scan(Kind);
+  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
+    if (SameText(Store.EntrySection(I), Section))
+      Scan.Add(Store.EntryIdent(I), Store.EntryValue(I));
+  }
+  return Scan.Finish();
+}
+
+bool Contains(const TScannedList &List, const std::string &Name, const std::string &MissingItem) {
+  if (List.FirstGap != 0 && Name == MissingItem) return true;
+  return std::any_of(List.Items.begin(), List.Items.end(),
+                     [&Name](const auto &Item) { return Item.second == Name; });
+}
+
+}  // namespace
+
+TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                  const std::string &MissingItem) {
+  const TScannedList List = ScanList(Store, Section, Kind);
+  TStrings Items(static_cast<std::size_t>(std::max<std::int64_t>(List.Count, 0)), MissingItem);
+  for (const auto &[Position, Value] : List.Items) {
+    Items[static_cast<std::size_t>(Position - 1)] = Value;
+  }
+  return Items;
+}
+
+bool AnyListItem(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                 const std::function<bool(const std::string &)> &Test,
+                 const std::string &MissingItem) {
+  const TScannedList List = ScanList(Store, Section, Kind);
+  bool GapTested = List.FirstGap == 0;
+  for (const auto &[Position, Value] : List.Items) {
+    if (!GapTested && List.FirstGap < Position) {
+      GapTested = true;
+      if (Test(MissingItem)) return true;
+    }
+    if (Test(std::string(Value))) return true;
+  }
+  return !GapTested && Test(MissingItem);
+}
+
 bool ListContains(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const std::string &Name, const std::string &MissingItem) {
-  const int Count = ListCount(Store, Section, Kind);
-  if (Count <= 0) return false;
-  const TStrings &Sections = Store.Sections();
-  const TStrings &Keys = Store.Keys();
-  const TStrings &Values = Store.Values();
-  std::unordered_set<std::int64_t> Present;
-  for (std::size_t I = 0; I < Sections.size(); ++I) {
-    if (Sections[I] != Section) continue;
-    const std::int64_t Position = ItemPosition(Keys[I], Kind);
-    if (Position < 1 || Position > Count || !Present.insert(Position).second) continue;
-    if (Values[I] == Name) return true;
+  return Contains(ScanList(Store, Section, Kind), Name, MissingItem);
+}
+
+std::unordered_set<std::string> SectionsListing(const TEIniFile &Store, const TListKind &Kind,
+                                                const std::string &Name,
+                                                const std::string &MissingItem) {
+  std::unordered_map<std::string_view, TListScan> Scans;
+  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
+    const std::string_view Ident = Store.EntryIdent(I);
+    if (Ident != Kind.CountKey && ItemPosition(Ident, Kind) < 1) continue;
+    Scans.try_emplace(Store.EntrySection(I), Kind).first->second.Add(Ident, Store.EntryValue(I));
   }
-  return static_cast<std::int64_t>(Present.size()) < Count && Name == MissingItem;
+  std::unordered_set<std::string> Listing;
+  for (auto &[Section, Scan] : Scans) {
+    if (Contains(Scan.Finish(), Name, MissingItem)) Listing.emplace(Section);
+  }
+  return Listing;
 }
 
 bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std::string &Name) {

@@ -3,7 +3,9 @@
 // ("User1", "User2", ...). Master lists live in section "Main"; member lists in a user's or a
 // group's section. Every reader and writer of a list goes through these functions.
 
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "EIniFile/TEIniFile.h"
@@ -33,13 +35,27 @@ std::string ItemKey(const TListKind &Kind, int Position);
 // The count; 0 or less is an empty list, and text that is no number reads as 0.
 int ListCount(const TEIniFile &Store, const std::string &Section, const TListKind &Kind);
 
-// Items 1..count in list order; a missing item reads as MissingItem.
+// Items 1..count in list order; a missing item reads as MissingItem. The result is count items
+// long; every other reader below costs what the entries present cost, whatever the count.
 TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const std::string &MissingItem = "");
 
-// Reads every item up to the count and compares exactly, case-sensitively.
+// Whether Test holds for some item of the list, tried in list order until it does. Items that
+// read alike (the gaps, all reading as MissingItem) may be tried once for all, so Test must
+// answer from the item alone.
+bool AnyListItem(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
+                 const std::function<bool(const std::string &)> &Test,
+                 const std::string &MissingItem = "");
+
+// Whether some item equals Name exactly, case-sensitively, a gap reading as MissingItem.
 bool ListContains(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const std::string &Name, const std::string &MissingItem = "");
+
+// Every section whose list of Kind holds Name, as ListContains() would answer for each, found in
+// one pass over the store: for searches that would otherwise read one list per listed name.
+std::unordered_set<std::string> SectionsListing(const TEIniFile &Store, const TListKind &Kind,
+                                                const std::string &Name,
+                                                const std::string &MissingItem = "");
 
 // Whether Name is in the master list of its kind, a gap reading as Kind.MissingMasterItem.
 bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std::string &Name);

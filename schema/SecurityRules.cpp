@@ -1,5 +1,7 @@
 #include "schema/SecurityRules.h"
 
+#include <functional>
+
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/TextConvert.h"
 #include "schema/NumberedList.h"
@@ -47,10 +49,14 @@ void SetAdministrator(TEIniFile &Store, const std::string &UserName, bool Admini
 }
 
 std::optional<std::string> FirstMemberOfGroup(const TEIniFile &Store, const std::string &Group) {
-  for (const std::string &User : ReadList(Store, MainSection, Lists::Users)) {
-    if (ListContains(Store, UserSection(User), Lists::Groups, Group)) return User;
-  }
-  return std::nullopt;
+  const std::unordered_set<std::string> Listing = SectionsListing(Store, Lists::Groups, Group);
+  std::optional<std::string> Member;
+  AnyListItem(Store, MainSection, Lists::Users, [&](const std::string &User) {
+    if (!Listing.contains(UserSection(User))) return false;
+    Member = User;
+    return true;
+  });
+  return Member;
 }
 
 void SetUserPassword(TEIniFile &Store, const std::string &UserName, const std::string &Password) {
@@ -130,21 +136,38 @@ TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std
   return Result;
 }
 
+namespace {
+
+// The one rule of access: an action is granted by the user's own list and by the list of each of
+// the user's groups. Asks Grants of each granting section, in that order, until it answers true.
+bool AnyGrantingList(const TEIniFile &Store, const std::string &UserName,
+                     const std::function<bool(const std::string &Section)> &Grants) {
+  const std::string Section = UserSection(UserName);
+  if (Grants(Section)) return true;
+  return AnyListItem(Store, Section, Lists::Groups,
+                     [&](const std::string &Group) { return Grants(GroupSection(Group)); });
+}
+
+}  // namespace
+
 std::unordered_set<std::string> GrantedActions(const TEIniFile &Store,
                                                const std::string &UserName) {
-  const std::string Section = UserSection(UserName);
-  const TStrings Own = ReadList(Store, Section, Lists::Actions);
-  std::unordered_set<std::string> Granted(Own.begin(), Own.end());
-  for (const std::string &Group : ReadList(Store, Section, Lists::Groups)) {
-    const TStrings OfGroup = ReadList(Store, GroupSection(Group), Lists::Actions);
-    Granted.insert(OfGroup.begin(), OfGroup.end());
-  }
+  std::unordered_set<std::string> Granted;
+  AnyGrantingList(Store, UserName, [&](const std::string &Section) {
+    AnyListItem(Store, Section, Lists::Actions, [&Granted](const std::string &Action) {
+      Granted.insert(Action);
+      return false;
+    });
+    return false;
+  });
   return Granted;
 }
 
 bool UserMayPerform(const TEIniFile &Store, const std::string &UserName,
                     const std::string &Action) {
-  return GrantedActions(Store, UserName).count(Action) > 0;
+  return AnyGrantingList(Store, UserName, [&](const std::string &Section) {
+    return ListContains(Store, Section, Lists::Actions, Action);
+  });
 }
 
 bool ChangeUserPassword(TEIniFile &Store, const std::string &UserName,

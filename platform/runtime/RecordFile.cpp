@@ -14,7 +14,7 @@
 namespace quorsec {
 
 namespace {
-constexpr std::size_t BufferSize = 64 * 1024;
+constexpr std::size_t BufferSize = 256 * 1024;
 }  // namespace
 
 TRecordFile::TRecordFile(std::size_t RecordSize) : FRecordSize(RecordSize) {}
@@ -76,27 +76,32 @@ void TRecordFile::CheckOpen(std::size_t Size) const {
   if (FHandle < 0) throw EInOutError(EBADF, FPath, "file not open:");
 }
 
+bool TRecordFile::FillReadAhead() {
+  if (FReadStart < FReadAhead.size()) return true;
+  // Whole records per read, so that a record rarely straddles two reads.
+  FReadAhead.resize(BufferSize / FRecordSize * FRecordSize);
+  FReadStart = 0;
+  ssize_t Got = 0;
+  do Got = ::read(FHandle, FReadAhead.data(), FReadAhead.size());
+  while (Got < 0 && errno == EINTR);
+  if (Got < 0) {
+    const int Error = errno;
+    FReadAhead.clear();
+    throw EInOutError(Error, FPath, "cannot read");
+  }
+  FReadAhead.resize(static_cast<std::size_t>(Got));
+  if (Got == 0) {
+    FPosition = std::max(FPosition, FSize);
+    return false;
+  }
+  return true;
+}
+
 bool TRecordFile::Read(std::span<std::uint8_t> Record) {
   CheckOpen(Record.size());
   std::size_t Done = 0;
   while (Done < FRecordSize) {
-    if (FReadStart == FReadAhead.size()) {
-      FReadAhead.resize(BufferSize);
-      FReadStart = 0;
-      ssize_t Got = 0;
-      do Got = ::read(FHandle, FReadAhead.data(), FReadAhead.size());
-      while (Got < 0 && errno == EINTR);
-      if (Got < 0) {
-        const int Error = errno;
-        FReadAhead.clear();
-        throw EInOutError(Error, FPath, "cannot read");
-      }
-      FReadAhead.resize(static_cast<std::size_t>(Got));
-      if (Got == 0) {
-        FPosition = std::max(FPosition, FSize);
-        return false;
-      }
-    }
+    if (!FillReadAhead()) return false;
     const std::size_t Take = std::min(FRecordSize - Done, FReadAhead.size() - FReadStart);
     std::memcpy(Record.data() + Done, FReadAhead.data() + FReadStart, Take);
     Done += Take;
@@ -104,6 +109,19 @@ bool TRecordFile::Read(std::span<std::uint8_t> Record) {
     FPosition += Take;
   }
   return true;
+}
+
+const std::uint8_t *TRecordFile::ReadInPlace() {
+  CheckOpen(FRecordSize);
+  if (!FillReadAhead()) return nullptr;
+  if (FReadAhead.size() - FReadStart >= FRecordSize) {
+    const std::uint8_t *Record = FReadAhead.data() + FReadStart;
+    FReadStart += FRecordSize;
+    FPosition += FRecordSize;
+    return Record;
+  }
+  FStraddling.resize(FRecordSize);
+  return Read(FStraddling) ? FStraddling.data() : nullptr;
 }
 
 void TRecordFile::Write(std::span<const std::uint8_t> Record) {

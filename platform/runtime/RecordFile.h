@@ -33,6 +33,9 @@ class TRecordFile {
   // Reads the next whole record. Returns false, consuming the rest of the file, when fewer bytes
   // than a record remain: an incomplete last record is not an error of the file's reader.
   bool Read(std::span<std::uint8_t> Record);
+  // The same without a copy: the next whole record where the buffer holds it, valid until the
+  // next read. Null, consuming the rest of the file, when fewer bytes than a record remain.
+  const std::uint8_t *ReadInPlace();
   void Write(std::span<const std::uint8_t> Record);
   bool EndOfFile() const;
   // Writes out buffered records and pushes them to the storage device (fsync).
@@ -42,12 +45,16 @@ class TRecordFile {
   bool OwnsHandle() const noexcept { return FOwnsHandle; }
 
   const std::string &Path() const noexcept { return FPath; }
+  // In bytes: as opened, grown by writes.
+  std::uint64_t Size() const noexcept { return FSize; }
 
  private:
   void Open(const std::string &Path, int Flags);
   void Attach(int Handle, const std::string &Path, std::uint64_t Size, bool Owns);
   void CheckOpen(std::size_t BufferSize) const;
   void Flush();
+  // Refills the read-ahead buffer when it is used up; false at the end of the file.
+  bool FillReadAhead();
 
   std::size_t FRecordSize;
   int FHandle = -1;
@@ -58,6 +65,7 @@ class TRecordFile {
   std::vector<std::uint8_t> FReadAhead;
   std::size_t FReadStart = 0;  // first byte of FReadAhead not yet handed out
   std::vector<std::uint8_t> FUnwritten;
+  std::vector<std::uint8_t> FStraddling;  // a record that two reads of the buffer split
 };
 
 }  // namespace quorsec
