@@ -12,22 +12,13 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include "Quorsec/MenuCaption.h"
+#include "Quorsec/GuardedName.h"
 #include "Quorsec/Quorsec.h"
 #include "platform/ui/HandlerBoundary.h"
-#include "platform/ui/Text8.h"
 
 namespace quorsec {
 
 namespace {
-
-const char *const ActionNameProperty = "quorsecAction";
-const char *const AlwaysAllowedProperty = "quorsecAlwaysAllowed";
-
-std::string ActionName(const QAction *Action) {
-  const QVariant Name = Action->property(ActionNameProperty);
-  return Name.isValid() ? FromQString(Name.toString()) : GetCompMenuCaption(Action);
-}
 
 // Menus, tool bars and dock widgets float as windows of their own yet belong to the window
 // that holds them; any other window (a dialog) is no part of it.
@@ -162,7 +153,7 @@ bool TActionGuard::BelongsToWindow(const QWidget *Widget, QSet<const QWidget *> 
 }
 
 bool TActionGuard::Allowed(const QAction *Action) const {
-  return Action->property(AlwaysAllowedProperty).toBool() || FGranted.count(ActionName(Action)) > 0;
+  return IsAlwaysAllowed(Action) || FGranted.count(GuardedActionName(Action)) > 0;
 }
 
 bool TActionGuard::Masked(const QAction *Action) const {

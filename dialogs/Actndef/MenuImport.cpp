@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QSet>
 
+#include "Quorsec/GuardedName.h"
 #include "platform/ui/MenuItems.h"
 #include "platform/ui/ToolServices.h"
 
@@ -25,8 +26,12 @@ struct TMenuWalk {
     const std::string Name = Prefix.empty() ? Caption : Prefix + "_" + Caption;
     const QList<QAction *> Children = MenuItemChildren(Item);
     if (Children.isEmpty()) {
-      // An empty name is no action: a top-level command without a caption.
-      if (Caption != SeparatorCaption && !Name.empty()) Names.push_back(Name);
+      // The guard asks about no separator and no command it leaves to the host, and about a
+      // command with a name of its own by that name. An empty name is no action: a top-level
+      // command without a caption.
+      if (Caption == SeparatorCaption || IsAlwaysAllowed(Item)) return;
+      const std::string Command = OwnActionName(Item).value_or(Name);
+      if (!Command.empty()) Names.push_back(Command);
       return;
     }
     if (Path.contains(Item)) return;

@@ -1,7 +1,7 @@
 #pragma once
 // What the actions dialog imports from a main menu: one action name per command, named from the
-// captions of the menu-item model, so that an imported name is the one GetCompMenuCaption gives
-// the command at run time.
+// captions of the menu-item model, so that an imported name is the one the guard asks about at
+// run time (GetCompMenuCaption, or the command's own "quorsecAction" name).
 
 #include <string>
 #include <vector>
@@ -18,8 +18,9 @@ const QMenuBar *MainMenuOf(const QWidget *Component);
 
 // Depth first in menu order, one name per leaf that is no separator: the captions from the
 // top-level item down, joined by "_", leading empty captions dropped with their "_"; a leaf whose
-// name is then empty gives none. A submenu that holds itself, directly or further down, is not
-// entered again. While designing, the designer's placeholder entries are no commands.
+// name is then empty gives none. A leaf with a "quorsecAction" name gives that name instead, one
+// marked "quorsecAlwaysAllowed" none. A submenu that holds itself, directly or further down, is
+// not entered again. While designing, the designer's placeholder entries are no commands.
 std::vector<std::string> MenuImportNames(const QMenuBar &Bar);
 
 }  // namespace quorsec

@@ -289,6 +289,23 @@ TEST_F(MenuImport, NamesAreThoseTheCommandsGetAtRunTime) {
   EXPECT_TRUE(Messages.Messages().empty());
 }
 
+// The guard asks about a command under its "quorsecAction" name and never about one marked
+// "quorsecAlwaysAllowed": the import defines exactly what the guard asks about.
+TEST_F(MenuImport, NamesAreThoseTheGuardAsksAbout) {
+  QMenu *File = Window.menuBar()->addMenu("&File");
+  File->addAction("&Open");
+  File->addAction("&Print")->setProperty("quorsecAction", "Print");
+  File->addAction("&Log On...")->setProperty("quorsecAlwaysAllowed", true);
+  QAction *NotExempt = File->addAction("&Close");
+  NotExempt->setProperty("quorsecAlwaysAllowed", false);
+  QMenu *Tools = Window.menuBar()->addMenu("&Tools");
+  Tools->menuAction()->setProperty("quorsecAlwaysAllowed", true);  // a submenu only opens
+  Tools->addAction("&Options");
+
+  EXPECT_EQ(MenuImportNames(*Window.menuBar()),
+            (TNames{"&File_&Open", "Print", "&File_&Close", "&Tools_&Options"}));
+}
+
 TEST_F(MenuImport, LeadingEmptyCaptionsAreDroppedAndSeparatorsSkippedAtEveryDepth) {
   QMenu *Untitled = Window.menuBar()->addMenu("");
   Untitled->addAction("Sub");

@@ -43,13 +43,20 @@ struct TCommandRights {
   bool Alice, Bob, Manager;
 };
 const TCommandRights Commands[] = {
-    {"&File_&New", true, false, false},       {"&File_&Open...", true, true, true},
-    {"&File_&Save", true, false, false},      {"&File_Save &As...", true, false, false},
-    {"&File_&Quit", true, true, true},        {"&Edit_&Undo", true, false, false},
-    {"&Edit_&Redo", true, false, false},      {"&Edit_Cu&t", true, false, false},
-    {"&Edit_&Copy", true, true, false},       {"&Edit_&Paste", true, false, false},
-    {"&Edit_Select &All", true, true, false}, {"&View_&Word Wrap", true, true, true},
-    {"&View_Zoom &In", true, true, false},    {"&View_Zoom &Out", true, true, false},
+    {"&File_&New", true, false, false},
+    {"&File_&Open...", true, true, true},
+    {"&File_&Save", true, false, false},
+    {"&File_Save &As...", true, false, false},
+    {"&File_&Quit", true, true, true},
+    {"&Edit_&Undo", true, false, false},
+    {"&Edit_&Redo", true, false, false},
+    {"&Edit_Cu&t", true, false, false},
+    {"&Edit_&Copy", true, true, false},
+    {"&Edit_&Paste", true, false, false},
+    {"&Edit_Select &All", true, true, false},
+    {"&View_&Word Wrap", true, true, true},
+    {"&View_Zoom &In", true, true, false},
+    {"&View_Zoom &Out", true, true, false},
     {"&Administration_&Actions...", false, false, true},
     {"&Administration_&Groups...", false, false, true},
     {"&Administration_&Users...", false, false, true},
@@ -305,7 +312,9 @@ TEST_F(NotesDemo, ImportingTheMenusDefinesExactlyTheNamesTheDemoAsksAbout) {
   };
   std::vector<std::string> Asked;  // what the guard hands to the access rules
   for (const QAction *Command : MenuCommands(*Window->menubar)) {
-    Asked.push_back(GetCompMenuCaption(Command));
+    if (!Command->property("quorsecAlwaysAllowed").toBool()) {
+      Asked.push_back(GetCompMenuCaption(Command));
+    }
   }
   std::set<std::string> Expected = DefinedActions();
   Expected.insert(Asked.begin(), Asked.end());
