@@ -240,7 +240,10 @@ void TEIniFile::EraseSection(const std::string &Section) {
 
 void TEIniFile::ReadIni() {
   const std::string Path = GetIniPathName();
-  if (!TRecordFile::Exists(Path)) TRecordFile::CreateEmpty(Path);
+  if (!TRecordFile::Exists(Path)) {
+    if (Path != FFileName) CreateSystemDataDirectory();  // a bare name's home may be new
+    TRecordFile::CreateEmpty(Path);
+  }
   if (!FLock) FLock = TFileLock::Acquire(Path, LockTimeout);
   TETextFile File(Path, FKey, TTextFileOpenMode::oRead);
   // Room for the longest texts costs address space only: pages are touched as texts fill them.

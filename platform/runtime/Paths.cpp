@@ -43,4 +43,11 @@ std::string SystemDataDirectory() {
   return std::string(Home != nullptr ? Home : "") + "/.local/share";
 }
 
+void CreateSystemDataDirectory() {
+  const std::string Directory = SystemDataDirectory();
+  std::error_code Error;
+  std::filesystem::create_directories(Directory, Error);
+  if (Error) throw EInOutError(Error.value(), Directory, "cannot create");
+}
+
 }  // namespace quorsec

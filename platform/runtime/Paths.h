@@ -18,5 +18,8 @@ std::string ExecutablePath();
 
 // Where a data file named without a directory lives: $XDG_DATA_HOME, else ~/.local/share.
 std::string SystemDataDirectory();
+// Creates SystemDataDirectory() with its parents when it is missing, as on an account that has
+// never stored data there; throws EInOutError when it cannot.
+void CreateSystemDataDirectory();
 
 }  // namespace quorsec

@@ -138,6 +138,10 @@ TEST(StorePaths, BareNamesLiveInTheDataDirectoryAndBackupsAreNumbered) {
     EXPECT_EQ(Store.GetFileName(), "Sec.Dat");
   }
   EXPECT_TRUE(std::filesystem::exists(Dir.File("Sec.Dat")));
+  // On an account that never stored data, the directory is made first.
+  ::setenv("XDG_DATA_HOME", Dir.File("new/share").c_str(), 1);
+  { TEIniFile Store("Sec.Dat", ""); }
+  EXPECT_TRUE(std::filesystem::exists(Dir.File("new/share/Sec.Dat")));
   ::unsetenv("XDG_DATA_HOME");
 
   const std::string Name = Dir.File("Sec.Dat");
