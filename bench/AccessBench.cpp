@@ -7,7 +7,7 @@
 #include <string>
 
 #include "EIniFile/TEIniFile.h"
-#include "bench/SiteFile.h"
+#include "bench/SiteData.h"
 #include "schema/SecurityRules.h"
 
 using namespace quorsec;
@@ -15,11 +15,11 @@ using namespace quorsec;
 namespace {
 
 void BM_AccessTestDenied(benchmark::State &State) {
-  const std::string Path = WriteSiteFile(std::filesystem::temp_directory_path().string(),
-                                         static_cast<int>(State.range(0)));
+  const std::string Path = (std::filesystem::temp_directory_path() / "quorsec-access.dat").string();
+  MakeSiteDataFile(Path, "bench key", {static_cast<int>(State.range(0))});
   for (auto _ : State) {
-    TEIniFile Store(Path, SiteFileKey);
-    benchmark::DoNotOptimize(UserMayPerform(Store, "user1", "Not_Granted"));
+    TEIniFile Store(Path, "bench key");
+    benchmark::DoNotOptimize(UserMayPerform(Store, SiteUserName(1), SiteUngrantedAction));
   }
   std::filesystem::remove(Path);
 }

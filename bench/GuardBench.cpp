@@ -4,16 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <filesystem>
 #include <string>
 
 #include "Quorsec/Host.h"
-#include "bench/SiteFile.h"
-#include "platform/ui/ToolServices.h"
+#include "bench/BenchProject.h"
+#include "bench/SiteData.h"
 
 using namespace quorsec;
 
@@ -22,46 +20,35 @@ namespace {
 constexpr int SiteUsers = 1000;
 constexpr int GuardedCommands = 200;
 
-// The component looks for its file beside the form being designed: point that at the bench file.
-class TBenchProject : public TToolServices {
- public:
-  explicit TBenchProject(std::string Directory) : FDirectory(std::move(Directory)) {}
-  std::string ProjectFileName() const override { return FDirectory + "/Bench.ui"; }
-
- private:
-  std::string FDirectory;
-};
-
 // Lets the benchmark ask for an evaluation the way a setup operation does.
 class TBenchSecurity : public TQuorSecurity {
  public:
   using TQuorSecurity::NotifyGrantsChanged;
 };
 
-// A window whose menu "Menu" holds Item0 to Item199, named as the site file grants them.
+// A window of 200 commands named as the site file names its actions ("&Menu 001_Command...").
 struct TBenchWindow {
   TBenchWindow() {
-    QMenu *Menu = Window.menuBar()->addMenu("Menu");
-    for (int I = 0; I < GuardedCommands; ++I) Menu->addAction("Item" + QString::number(I));
+    for (int I = 1; I <= GuardedCommands; ++I) {
+      const std::string Name = SiteActionName(I);
+      const std::size_t Join = Name.find('_');
+      QMenu *Menu = Window.menuBar()->addMenu(QString::fromStdString(Name.substr(0, Join)));
+      Menu->addAction(QString::fromStdString(Name.substr(Join + 1)));
+    }
   }
   QMainWindow Window;
 };
 
 struct TSite {
-  TSite() : Project(std::filesystem::temp_directory_path().string()) {
-    const std::string Path =
-        WriteSiteFile(std::filesystem::temp_directory_path().string(), SiteUsers);
-    SetToolServices(&Project);
-    Security.setDatFile(QString::fromStdString(std::filesystem::path(Path).filename().string()));
-    Security.setPassword(SiteFileKey);
+  TSite() {
+    MakeSiteDataFile(Project.DataFile("Sec.Dat"), "bench key", {SiteUsers});
+    Security.setPassword("bench key");
     Security.setShowUserInterface(false);
-    if (!Security.LogonEx("user1", "pw")) throw std::runtime_error("bench logon refused");
+    if (!Security.LogonEx(SiteUserName(1), SitePassword)) {
+      throw std::runtime_error("bench logon refused");
+    }
   }
-  ~TSite() {
-    std::filesystem::remove(Security.GetIniName());
-    SetToolServices(nullptr);
-  }
-  TBenchProject Project;
+  TBenchProject Project{"quorsec-guard-bench"};
   TBenchSecurity Security;
 };
 
@@ -77,7 +64,8 @@ BENCHMARK(BM_GuardEvaluation)->Unit(benchmark::kMillisecond);
 void BM_AccessTestPerCommand(benchmark::State &State) {
   TSite Site;
   TBenchWindow Host;
-  const QList<QAction *> Commands = Host.Window.menuBar()->actions().first()->menu()->actions();
+  QList<QAction *> Commands;
+  for (const QAction *Menu : Host.Window.menuBar()->actions()) Commands += Menu->menu()->actions();
   for (auto _ : State) {
     for (QAction *Command : Commands) {
       Command->setEnabled(Site.Security.TestAccess(GetCompMenuCaption(Command)));
@@ -88,13 +76,3 @@ void BM_AccessTestPerCommand(benchmark::State &State) {
 BENCHMARK(BM_AccessTestPerCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
