@@ -110,14 +110,28 @@ std::string TEIniFile::GetIniPathName() const {
   return SystemDataDirectory() + "/" + FFileName;
 }
 
-std::string TEIniFile::GetBackupIniPathName(const std::string &Name) {
+namespace {
+
+// The backup rule with its "." looked for from DotFrom on.
+std::string FirstFreeBackupName(const std::string &Name, std::size_t DotFrom) {
   std::string Stem = Name;
-  const std::size_t Dot = Stem.find('.');
+  const std::size_t Dot = Stem.find('.', DotFrom);
   if (Dot != std::string::npos) Stem.erase(Dot, 4);
   for (int N = 0;; ++N) {
     std::string Candidate = Stem + "." + IntToStr(N);
     if (!TRecordFile::Exists(Candidate)) return Candidate;
   }
+}
+
+}  // namespace
+
+std::string TEIniFile::GetBackupIniPathName(const std::string &Name) {
+  return FirstFreeBackupName(Name, 0);
+}
+
+std::string TEIniFile::GetBackupPathBeside(const std::string &Path) {
+  const std::size_t Slash = Path.rfind('/');
+  return FirstFreeBackupName(Path, Slash == std::string::npos ? 0 : Slash + 1);
 }
 
 std::ptrdiff_t TEIniFile::IndexOf(const std::string &Section, const std::string &Ident) const {

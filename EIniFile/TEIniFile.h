@@ -77,6 +77,9 @@ class TEIniFile {
   std::string GetIniPathName() const;
   // The first of Name-without-extension.0, .1, ... that does not exist yet.
   static std::string GetBackupIniPathName(const std::string &Name);
+  // The same rule on the file-name part of Path only, so that the backup lies beside the file
+  // also when a directory name holds a "." (~/.local/share).
+  static std::string GetBackupPathBeside(const std::string &Path);
 
   // Section and key comparisons are exact, except SectionExists and ItemExists, which ignore case.
   bool SectionExists(const std::string &Section) const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "EIniFile/TEIniFile.h"
 #include "tests/support/TempDir.h"
 
@@ -149,6 +151,12 @@ TEST(StorePaths, BareNamesLiveInTheDataDirectoryAndBackupsAreNumbered) {
   WriteBytes(Dir.File("Sec.0"), {});
   EXPECT_EQ(TEIniFile::GetBackupIniPathName(Name), Dir.File("Sec.1"));
   EXPECT_EQ(TEIniFile::GetBackupIniPathName(Dir.File("NoExt")), Dir.File("NoExt.0"));
+  // The rule's first "." of the whole text may stand in a directory name; beside the file, it is
+  // looked for in the file's own name only.
+  std::filesystem::create_directory(Dir.File("app.d"));
+  EXPECT_EQ(TEIniFile::GetBackupPathBeside(Dir.File("app.d/Sec.Dat")), Dir.File("app.d/Sec.0"));
+  EXPECT_EQ(TEIniFile::GetBackupPathBeside(Dir.File("app.d/NoExt")), Dir.File("app.d/NoExt.0"));
+  EXPECT_EQ(TEIniFile::GetBackupPathBeside("Sec.Dat"), "Sec.0");
 }
 
 }  // namespace

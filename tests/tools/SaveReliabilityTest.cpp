@@ -240,6 +240,23 @@ TEST(SaveReliability, ADamagedRecordIsReportedCheckedAndRepairedWithABackup) {
   EXPECT_FALSE(std::filesystem::exists(Dir.File("Sec.1")));
 }
 
+TEST(SaveReliability, TheRepairBackupLiesBesideTheFileWhenItsDirectoryNameHoldsADot) {
+  TTempDir Dir;
+  std::filesystem::create_directory(Dir.File("app.d"));
+  const std::string File = Dir.File("app.d/Sec.Dat");
+  ASSERT_EQ(Admin({"add-user", File, "alice", "--password", "a"}, "").ExitCode, 0);
+  auto Bytes = ReadBytes(File);
+  AppendRecord(Bytes, UnterminatedRecord());
+  WriteBytes(File, Bytes);
+
+  const TRunResult Repair = Admin({"repair", File}, "");
+  EXPECT_EQ(Repair.ExitCode, 0) << Repair.Err;
+  const std::string Backup = Dir.File("app.d/Sec.0");
+  EXPECT_NE(Repair.Out.find("the file as it was is in " + Backup), std::string::npos) << Repair.Out;
+  ASSERT_TRUE(std::filesystem::exists(Backup));
+  EXPECT_EQ(ReadBytes(Backup), Bytes);
+}
+
 TEST(SaveReliability, AnAnswerThatCannotBeWrittenIsAnError) {
   TTempDir Dir;
   const std::string File = Dir.File("Sec.Dat");

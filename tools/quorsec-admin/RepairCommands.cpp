@@ -58,10 +58,10 @@ void Repair(const TCommandLine &Line, std::ostream &Out) {
     return;
   }
   List(Store.DamagedRecords(), Out);
-  // An absolute name, so that the backup rule's first "." is not the one of "./".
+  // An absolute name, so that the message says where the backup lies.
   const std::string Path =
       std::filesystem::weakly_canonical(DataFilePath(Line.Operands.front())).string();
-  const std::string Backup = TEIniFile::GetBackupIniPathName(Path);
+  const std::string Backup = TEIniFile::GetBackupPathBeside(Path);
   CopyDurably(Path, Backup);
   const std::size_t Dropped = Store.DropDamagedRecords();
   Store.Release();
