@@ -1,5 +1,7 @@
 #include "Quorsec/Quorsec.h"
 
+#include <algorithm>
+
 #include "Quorsec/ActionGuard.h"
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Actndef/Actndef.h"
@@ -87,11 +89,20 @@ bool TQuorSecurity::GroupExist(const std::string &Name) const {
 }
 
 void TQuorSecurity::AddAction(const std::string &Name) {
-  if (Name.empty()) return;
-  CheckNameLength("action name", Name);
-  if (ActionExist(Name)) return;
+  AddActions({Name});
+}
+
+void TQuorSecurity::AddActions(const std::vector<std::string> &Names) {
+  for (const std::string &Name : Names) CheckNameLength("action name", Name);
+  const bool AnyName = std::any_of(Names.begin(), Names.end(),
+                                   [](const std::string &Name) { return !Name.empty(); });
+  if (!AnyName) return;  // nothing to add: the file is not even opened
   TEIniFile Store = OpenStore();
-  AppendToList(Store, Schema::MainSection, Lists::Actions, {Name});
+  for (const std::string &Name : Names) {
+    if (!Name.empty() && !MasterListContains(Store, Lists::Actions, Name)) {
+      AppendToList(Store, Schema::MainSection, Lists::Actions, {Name});
+    }
+  }
   Store.Release();
 }
 

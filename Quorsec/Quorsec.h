@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "EIniFile/TEIniFile.h"
 #include "platform/runtime/DateTime.h"
@@ -63,6 +64,9 @@ class TQuorSecurity : public TComponent {
   bool GroupExist(const std::string &Name) const;
   // Adds a new, non-empty name to the catalogue of actions; throws ENameTooLong for a long one.
   void AddAction(const std::string &Name);
+  // AddAction for each of Names in order, in one load and save of the file; a name too long to
+  // store throws ENameTooLong before any is added.
+  void AddActions(const std::vector<std::string> &Names);
   // Whether the logged-on user may perform Action; false, without touching the file, when
   // nobody is logged on.
   bool TestAccess(const std::string &Action) const;

@@ -64,10 +64,8 @@ void TfrmActions::btnAddFromMnuClick() {
     ShowMessage("The window of this component has no main menu: nothing was imported.");
     return;
   }
-  const std::vector<std::string> Names = MenuImportNames(*MainMenu);
   // A caption too long to store stops the import before anything is added.
-  for (const std::string &Name : Names) CheckNameLength("action name", Name);
-  for (const std::string &Name : Names) Security->AddAction(Name);
+  Security->AddActions(MenuImportNames(*MainMenu));
   FormShow();
 }
 

@@ -22,24 +22,13 @@
 #include "platform/runtime/InOutError.h"
 #include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
+#include "tests/support/CountingSecurity.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
 using namespace quorsec;
 
 namespace {
-
-// Counts the loads of the data file, and lets a test announce changed grants as a setup
-// operation does.
-class TCountingSecurity : public TQuorSecurity {
- public:
-  using TQuorSecurity::NotifyGrantsChanged;
-  TEIniFile OpenStore() const override {
-    ++Loads;
-    return TQuorSecurity::OpenStore();
-  }
-  mutable int Loads = 0;
-};
 
 // &File (&Open, &Save<tab>Ctrl+S, &Export > As &Text / As &PDF), &Edit (Cu&t<tab>Ctrl+X, also on
 // the tool bar), a tool-bar-only Print, and a plain-text editor as the central widget.

@@ -9,6 +9,7 @@
 #include "platform/runtime/Paths.h"
 #include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
+#include "tests/support/CountingSecurity.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -121,6 +122,34 @@ TEST_F(ComponentLogon, MasterListChecksAndAddAction) {
   EXPECT_EQ(ReadList(Store, "Main", Lists::Actions),
             (TStrings{"File_&Open", "Edit_Cut", "Help_&About"}));
   EXPECT_THROW(Security.AddAction(std::string(MaxNameLength + 1, 'a')), ENameTooLong);
+}
+
+TEST_F(ComponentLogon, AddingActionsLoadsTheFileOnceForAllOfThem) {
+  TCountingSecurity Counting;
+  Counting.setPassword("file key");
+  struct {
+    const char *Label;
+    TStrings Names;
+    int Loads;
+    TStrings Stored;
+  } cases[] = {
+      {"nothing to add", {"", ""}, 0, {}},
+      {"one new name", {"Open"}, 1, {"Open"}},
+      {"a known name", {"Open"}, 1, {"Open"}},
+      {"several, repeats once", {"Save", "", "Open", "Save", "Quit"}, 1, {"Open", "Save", "Quit"}},
+  };
+  for (const auto &Case : cases) {
+    SCOPED_TRACE(Case.Label);
+    Counting.Loads = 0;
+    Counting.AddActions(Case.Names);
+    EXPECT_EQ(Counting.Loads, Case.Loads);
+    TEIniFile Store(DataFile(), "file key");
+    EXPECT_EQ(ReadList(Store, "Main", Lists::Actions), Case.Stored);
+    Store.Release();
+  }
+  Counting.Loads = 0;
+  Counting.AddAction("Help");
+  EXPECT_EQ(Counting.Loads, 1);
 }
 
 TEST_F(ComponentLogon, NobodyLoggedOnNeverOpensTheFile) {

@@ -17,6 +17,7 @@
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
 #include "schema/SecurityRules.h"
+#include "tests/support/CountingSecurity.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -207,7 +208,7 @@ class MenuImport : public ActionsDialog {
   MenuImport() {
     auto *Central = new QWidget(&Window);
     Window.setCentralWidget(Central);
-    Component = new TQuorSecurity(Central);
+    Component = new TCountingSecurity(Central);
     Component->setPassword("file key");
     Form.Security = Component;
   }
@@ -232,7 +233,7 @@ class MenuImport : public ActionsDialog {
   }
 
   QMainWindow Window;
-  TQuorSecurity *Component;
+  TCountingSecurity *Component;
 };
 
 TEST_F(MenuImport, ImportsEveryCommandInMenuOrderOnceAndKeepsOtherActions) {
@@ -255,6 +256,16 @@ TEST_F(MenuImport, ImportsEveryCommandInMenuOrderOnceAndKeepsOtherActions) {
   QTest::mouseClick(Form.btnAddFromMnu, Qt::LeftButton);
   EXPECT_EQ(FileBytes(), Imported);
   EXPECT_TRUE(Messages.Messages().empty());
+}
+
+TEST_F(MenuImport, TheImportLoadsTheFileOnceForItsAddsAndOnceToShowTheList) {
+  QMenu *File = Window.menuBar()->addMenu("&File");
+  for (const char *Command : {"&New", "&Open", "&Save", "E&xit"}) File->addAction(Command);
+  Form.FormShow();
+  Component->Loads = 0;
+  Form.btnAddFromMnuClick();
+  EXPECT_EQ(Component->Loads, 2);
+  EXPECT_EQ(StoredActions(), (TNames{"&File_&New", "&File_&Open", "&File_&Save", "&File_E&xit"}));
 }
 
 TEST_F(MenuImport, NamesAreThoseTheCommandsGetAtRunTime) {

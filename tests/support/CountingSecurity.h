@@ -1,0 +1,20 @@
+#pragma once
+// A component that counts its loads of the data file, and lets a test announce changed grants as
+// a setup operation does.
+
+#include "Quorsec/Quorsec.h"
+
+namespace quorsec {
+
+class TCountingSecurity : public TQuorSecurity {
+ public:
+  using TQuorSecurity::NotifyGrantsChanged;
+  using TQuorSecurity::TQuorSecurity;
+  TEIniFile OpenStore() const override {
+    ++Loads;
+    return TQuorSecurity::OpenStore();
+  }
+  mutable int Loads = 0;
+};
+
+}  // namespace quorsec
