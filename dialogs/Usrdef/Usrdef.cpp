@@ -107,11 +107,12 @@ void TfrmDefineUser::FormShow() {
 
 void TfrmDefineUser::btnChangePasswordClick() {
   const std::string Name = UserName();
-  if (!Security->UserExist(Name)) return;
   const std::string Password = FromQString(ePassword->text());
-  CheckNameLength("password", Password);
   TEIniFile Store = Security->OpenStore();
-  SetUserPassword(Store, Name, Password);
+  if (MasterListContains(Store, Lists::Users, Name)) {
+    CheckNameLength("password", Password);
+    SetUserPassword(Store, Name, Password);
+  }
   Store.Release();
 }
 

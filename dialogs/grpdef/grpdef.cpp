@@ -82,8 +82,11 @@ void TfrmDefineGroups::btnAddUserClick() {
 
 void TfrmDefineGroups::btnDelUserClick() {
   const std::string Group = GroupName();
-  if (!Security->GroupExist(Group)) return;
   TEIniFile Store = Security->OpenStore();
+  if (!MasterListContains(Store, Lists::Groups, Group)) {
+    Store.Release();
+    return;
+  }
   const bool InUse = FirstMemberOfGroup(Store, Group).has_value();
   if (!InUse) DeleteFromMasterList(Store, Lists::Groups, Group);
   Store.Release();

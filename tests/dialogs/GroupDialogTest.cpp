@@ -223,8 +223,10 @@ TEST_F(GroupDialog, AGroupNobodyBelongsToIsDeletedWithItsSection) {
   Change("Old");
   const TStrings Before = Entries();
 
+  Security.Loads = 0;
   Form.btnDelUserClick();
 
+  EXPECT_EQ(Security.Loads, 2);  // the lookup, check and delete in one, then the list shown again
   EXPECT_TRUE(Messages.Messages().empty());
   TStrings Expected;  // the file as it was, with the group list renumbered and Group_Old gone
   for (const std::string &Entry : Before) {
@@ -242,8 +244,10 @@ TEST_F(GroupDialog, AGroupNobodyBelongsToIsDeletedWithItsSection) {
 
   const auto Bytes = ReadBytes(DataFile());
   Change("Old");
+  Security.Loads = 0;
   Form.btnDelUserClick();  // no such group any more: nothing happens
   EXPECT_EQ(ReadBytes(DataFile()), Bytes);
+  EXPECT_EQ(Security.Loads, 1);
 }
 
 TEST_F(GroupDialog, DroppingAllowsTheSelectedActionsInListOrderAndMembersMayThenUseThem) {

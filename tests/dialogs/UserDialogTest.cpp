@@ -279,7 +279,9 @@ TEST_F(UserDialog, StoringAPasswordOnlyForAUser) {
     SCOPED_TRACE(std::string(Case.Name) + "/" + Case.Typed);
     Form.cbUserList->setEditText(Case.Name);
     Form.ePassword->setText(Case.Typed);
+    Security.Loads = 0;
     Form.btnChangePasswordClick();
+    EXPECT_EQ(Security.Loads, 1);  // the lookup and the write in one load
     const TStrings Stored = Section(std::string("User_") + Case.Name);
     EXPECT_EQ(Stored, Case.Stored == nullptr ? TStrings{}
                                              : TStrings{std::string("Password=") + Case.Stored});

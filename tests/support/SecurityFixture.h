@@ -10,6 +10,7 @@
 #include "Quorsec/Quorsec.h"
 #include "platform/ui/ToolServices.h"
 #include "schema/NumberedList.h"
+#include "tests/support/CountingSecurity.h"
 #include "tests/support/TempDir.h"
 
 namespace quorsec {
@@ -52,7 +53,8 @@ class SecurityFixture : public ::testing::Test {
 
   TTempDir Dir;
   TTempProject Project{Dir.File("Project.ui")};
-  TQuorSecurity Security;
+  // Counts its loads of the data file, for the tests of how often an operation opens it.
+  TCountingSecurity Security;
 };
 
 }  // namespace quorsec
