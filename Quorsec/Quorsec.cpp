@@ -53,13 +53,13 @@ bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APa
   // The user list is read from the store this logon holds: a second store would load the whole
   // file again for an answer the lock keeps the same.
   const TLogonResult Result = CheckLogon(Store, AUserName, APassword);
+  // Saved before the logon takes effect: a logon whose record cannot be written does not count.
+  // Released before a refusal is shown, too: its message box may stay up for a long time.
+  Store.Release();
   if (Result.Outcome != TLogonOutcome::Accepted) {
     if (FShowUserInterface) ShowMessage(LogonRefusalMessage(Result.Outcome));
-    Store.Release();
     return false;
   }
-  // Saved before the logon takes effect: a logon whose record cannot be written does not count.
-  Store.Release();
   FUserLastAccess = Result.PreviousAccess;
   FUserAccessCount = Result.AccessCount;
   FUserName = AUserName;

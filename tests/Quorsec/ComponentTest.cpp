@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -81,6 +83,36 @@ TEST_F(ComponentLogon, RefusalsShowTheirMessageOnlyWithTheUserInterface) {
   EXPECT_EQ(Messages.Messages().size(), 3u);
   EXPECT_FALSE(Security.Active());
   EXPECT_EQ(Security.UserName(), "");
+}
+
+// Whether anybody holds a lock on Path: asked through a new open file description, whose lock
+// would conflict with any other, also with one of this process.
+bool LockedByAnyone(const std::string &Path) {
+  const int Handle = ::open(Path.c_str(), O_RDWR | O_CLOEXEC);
+  if (Handle < 0) throw std::runtime_error("cannot open " + Path);
+  struct flock Whole {};
+  Whole.l_type = F_WRLCK;
+  Whole.l_whence = SEEK_SET;
+  const int Asked = ::fcntl(Handle, F_OFD_GETLK, &Whole);
+  ::close(Handle);
+  if (Asked != 0) throw std::runtime_error("cannot ask for the lock of " + Path);
+  return Whole.l_type != F_UNLCK;
+}
+
+TEST_F(ComponentLogon, ARefusalIsShownWithTheDataFileFree) {
+  WriteSampleUsers();
+  std::vector<bool> LockedWhileShown;
+  const TMessageHandler Previous = SetMessageHandler([&](TMessageKind, const std::string &) {
+    LockedWhileShown.push_back(LockedByAnyone(DataFile()));
+    return true;
+  });
+  EXPECT_FALSE(Security.LogonEx("Anna", "wrong"));
+  EXPECT_FALSE(Security.LogonEx("Nobody", ""));
+  SetMessageHandler(Previous);
+  EXPECT_EQ(LockedWhileShown, (std::vector<bool>{false, false}));
+  TEIniFile Held(DataFile(), "file key");  // the check itself sees a held lock
+  EXPECT_TRUE(LockedByAnyone(DataFile()));
+  Held.Release();
 }
 
 TEST_F(ComponentLogon, LogonsCountAndARefusalKeepsTheEarlierUser) {
