@@ -118,7 +118,7 @@ void TfrmDefineUser::btnChangePasswordClick() {
 
 void TfrmDefineUser::btnAddUserClick() {
   const std::string Name = UserName();
-  if (Security->UserExist(Name) || Name.empty()) return;
+  if (Name.empty() || Security->UserExist(Name)) return;
   const std::string Password = FromQString(ePassword->text());
   CheckNameLength("user name", Name);
   CheckNameLength("password", Password);

@@ -204,11 +204,17 @@ TEST_F(UserDialog, LeavingTheBoxTrimsAndAsksToAddANewUser) {
 
 TEST_F(UserDialog, LeavingTheBoxAsksNothingForAUserOrNothing) {
   const auto Bytes = ReadBytes(DataFile());
-  for (const char *Typed : {"Anna", "  Bob ", "", " \r\n "}) {
-    SCOPED_TRACE(Typed);
-    Form.cbUserList->setEditText(Typed);
+  struct {
+    const char *Typed;
+    int Loads;  // a name is looked up; nothing typed needs no file
+  } Cases[] = {{"Anna", 1}, {"  Bob ", 1}, {"", 0}, {" \r\n ", 0}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Typed);
+    Form.cbUserList->setEditText(Case.Typed);
+    Security.Loads = 0;
     Form.cbUserListExit();
-    EXPECT_EQ(Form.cbUserList->currentText(), QString(Typed).trimmed());
+    EXPECT_EQ(Form.cbUserList->currentText(), QString(Case.Typed).trimmed());
+    EXPECT_EQ(Security.Loads, Case.Loads);
   }
   EXPECT_TRUE(Messages.Messages().empty());
   EXPECT_EQ(ReadBytes(DataFile()), Bytes);
