@@ -27,8 +27,8 @@ TfrmDefineUser *frmDefineUser = nullptr;
 
 namespace {
 
-// The group lists show a group's actions on a right click, which, as in a list box of the
-// original platform, neither selects nor moves the current entry.
+// The group lists show a group's actions on a right click. The click is kept from the list: it
+// must neither select nor move the current entry, whose actions are the ones shown.
 TMouseDownHandler KeepingRightClicks(std::function<void(Qt::MouseButton, QPoint)> Handler) {
   return [Handler = std::move(Handler)](Qt::MouseButton &Button, QPoint Position) {
     const Qt::MouseButton Pressed = Button;
