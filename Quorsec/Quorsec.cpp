@@ -141,8 +141,6 @@ bool TQuorSecurity::ChangePasswordEx(const std::string &OldPassword,
 }
 
 bool TQuorSecurity::LogOn() {
-  // Nobody is logged on while the dialog asks, nor after a cancel.
-  FActive = false;
   FUserName.clear();
   FUserPassword.clear();
   const TShownForm<TfrmLogon> Shown(this, frmLogon);

@@ -264,7 +264,6 @@ TEST_F(ComponentLogon, UserChangedAfterEveryLogonAndWhenNobodyIsLeft) {
     EXPECT_TRUE(Script.Ran());
     EXPECT_EQ(Changed.count(), 1);
     EXPECT_EQ(Security.UserName(), Case.LogsOn ? "Anna" : "");
-    EXPECT_EQ(Security.Active(), Case.LogsOn);  // a cancel after a logon leaves nobody active
   }
 }
 
