@@ -34,7 +34,7 @@ void WithdrawSelected(const TQuorSecurity &Security, const std::string &Section,
   const std::vector<int> Chosen = SelectedListBoxPositions(Held);
   if (Chosen.empty()) return;
   TEIniFile Store = Security.OpenStore();
-  WithdrawPositionsFromMemberList(Store, Section, Kind, Chosen);
+  WithdrawPositionsFromMemberList(Store, Section, Kind, Chosen, ListBoxItems(Held));
   Store.Release();
 }
 

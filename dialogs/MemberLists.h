@@ -24,8 +24,8 @@ void ShowMemberList(const TEIniFile &Store, const std::string &Section, const TL
 void GrantSelected(const TQuorSecurity &Security, const std::string &Section, const TListKind &Kind,
                    const QListWidget *Offered);
 
-// Withdraws the rows selected in Held, which shows the member list row for row. Nothing selected
-// writes nothing.
+// Withdraws the rows selected in Held, which shows the member list row for row, as far as the file
+// still holds what they show. Nothing selected writes nothing.
 void WithdrawSelected(const TQuorSecurity &Security, const std::string &Section,
                       const TListKind &Kind, const QListWidget *Held);
 

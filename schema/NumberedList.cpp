@@ -231,9 +231,12 @@ int WithdrawFromMemberList(TEIniFile &Store, const std::string &Section, const T
 }
 
 int WithdrawPositionsFromMemberList(TEIniFile &Store, const std::string &Section,
-                                    const TListKind &Kind, const std::vector<int> &Positions) {
-  return WithdrawWhere(Store, Section, Kind, [&Positions](int Position, const std::string &) {
-    return std::find(Positions.begin(), Positions.end(), Position) != Positions.end();
+                                    const TListKind &Kind, const std::vector<int> &Positions,
+                                    const TStrings &Shown) {
+  return WithdrawWhere(Store, Section, Kind, [&](int Position, const std::string &Item) {
+    const bool StillShown = Position <= static_cast<int>(Shown.size()) &&
+                            Shown[static_cast<std::size_t>(Position - 1)] == Item;
+    return StillShown && std::find(Positions.begin(), Positions.end(), Position) != Positions.end();
   });
 }
 

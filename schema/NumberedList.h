@@ -79,10 +79,12 @@ int WithdrawFromMemberList(TEIniFile &Store, const std::string &Section, const T
 
 // Withdraws the items at Positions (1 for the first; order and repeats do not matter) from a
 // member list: a name listed twice keeps the copy that is not named. The dialogs withdraw the
-// rows a person selected, which are positions in the list as they loaded it. Positions outside
-// 1..count are ignored. Returns the number withdrawn; none writes nothing.
+// rows a person selected, which are positions in the list as they loaded it, Shown: a position
+// that no longer holds the name shown there (another process rewrote the list meanwhile) is left
+// alone, as are positions outside 1..count. Returns the number withdrawn; none writes nothing.
 int WithdrawPositionsFromMemberList(TEIniFile &Store, const std::string &Section,
-                                    const TListKind &Kind, const std::vector<int> &Positions);
+                                    const TListKind &Kind, const std::vector<int> &Positions,
+                                    const TStrings &Shown);
 
 // The names of All, in their order and with their repeats, that Held does not hold when letter
 // case is ignored (ASCII letters): what a dialog offers to add beside what is held already.

@@ -14,6 +14,13 @@ void SetListBoxItems(QListWidget *List, const std::vector<std::string> &Items, i
   }
 }
 
+std::vector<std::string> ListBoxItems(const QListWidget *List) {
+  std::vector<std::string> Texts;
+  for (int Row = 0; Row < List->count(); ++Row)
+    Texts.push_back(FromQString(List->item(Row)->text()));
+  return Texts;
+}
+
 std::vector<std::string> SelectedListBoxItems(const QListWidget *List) {
   std::vector<std::string> Texts;
   for (int Row = 0; Row < List->count(); ++Row) {

@@ -14,4 +14,7 @@ void SetListBoxItems(QListWidget *List, const std::vector<std::string> &Items, i
 // The texts of the selected rows, top to bottom; empty when nothing is selected.
 std::vector<std::string> SelectedListBoxItems(const QListWidget *List);
 
+// The texts of all rows, top to bottom.
+std::vector<std::string> ListBoxItems(const QListWidget *List);
+
 }  // namespace quorsec

@@ -269,6 +269,26 @@ TEST_F(GroupDialog, DroppingAllowsTheSelectedActionsInListOrderAndMembersMayThen
   EXPECT_TRUE(Anna.TestAccess("Save"));
 }
 
+TEST_F(GroupDialog, DroppingBackLeavesARowThatAnotherProcessChangedMeanwhile) {
+  Write([](TEIniFile &Store) {
+    Store.EraseSection("Group_Staff");
+    AppendToList(Store, "Group_Staff", Lists::Actions, {"Print", "Save"});
+  });
+  Change("Staff");
+  // Another administrator withdraws Print: Save moves up to the row the dialog shows Print in.
+  Write([](TEIniFile &Store) {
+    WithdrawFromMemberList(Store, "Group_Staff", Lists::Actions, {"Print"});
+  });
+  Select(Form.lbActions, {0});
+
+  Form.lbNotSelectedActionsDragDrop(Form.lbActions);
+
+  TEIniFile Store(DataFile(), "file key");
+  EXPECT_EQ(ReadList(Store, "Group_Staff", Lists::Actions), TStrings{"Save"});
+  Store.Release();
+  EXPECT_EQ(Items(Form.lbActions), QStringList{"Save"});  // the file as it is now
+}
+
 TEST_F(GroupDialog, DroppingBackWithdrawsTheSelectedRows) {
   struct {
     const char *What;

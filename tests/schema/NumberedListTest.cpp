@@ -170,7 +170,8 @@ TEST_F(NumberedList, PositionWithdrawTakesTheRowsNotTheirNames) {
     SCOPED_TRACE(Case.What);
     Store.EraseSection("Group_G");
     AppendToList(Store, "Group_G", Lists::Actions, Case.Before);
-    EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, Case.Positions),
+    EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, Case.Positions,
+                                              Case.Before),
               Case.Withdrawn);
     EXPECT_EQ(ReadList(Store, "Group_G", Lists::Actions), Case.After);
     EXPECT_EQ(SectionEntries("Group_G"), Case.Section);
@@ -178,8 +179,32 @@ TEST_F(NumberedList, PositionWithdrawTakesTheRowsNotTheirNames) {
 }
 
 TEST_F(NumberedList, PositionWithdrawFromNothingWritesNothing) {
-  EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, {1}), 0);
+  EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, {1}, {"A"}), 0);
   EXPECT_FALSE(Store.SectionExists("Group_G"));
+}
+
+TEST_F(NumberedList, APositionThatNoLongerHoldsTheShownNameIsLeftAlone) {
+  // Shown as A, B, C; another process then withdrew A, so B is at 1 and C at 2.
+  AppendToList(Store, "Group_G", Lists::Actions, {"B", "C"});
+  struct {
+    const char *What;
+    std::vector<int> Positions;
+    int Withdrawn;
+    TStrings After;
+  } Cases[] = {
+      {"shown B at 2, now C: kept", {2}, 0, {"B", "C"}},
+      {"shown A at 1, now B: kept", {1}, 0, {"B", "C"}},
+      {"shown C at 3, now past the count", {3}, 0, {"B", "C"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, Case.Positions,
+                                              {"A", "B", "C"}),
+              Case.Withdrawn);
+    EXPECT_EQ(ReadList(Store, "Group_G", Lists::Actions), Case.After);
+  }
+  EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, {2}, {"B", "C"}), 1);
+  EXPECT_EQ(ReadList(Store, "Group_G", Lists::Actions), TStrings{"B"});
 }
 
 TEST(ListComplement, OffersWhatIsNotHeldIgnoringLetterCase) {
