@@ -129,7 +129,7 @@ TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std
   const TDateTime Current = Now();
   Result.PreviousAccess = PreviousAccessOrNow(
       Store.ReadString(Section, LastAccessKey, DateTimeToStr(Current)), Current);
-  Store.WriteString(Section, LastAccessKey, DateTimeToStr(Now()));
+  Store.WriteString(Section, LastAccessKey, DateTimeToStr(Current));
   Store.WriteInteger(Section, AccessCountKey, Store.ReadInteger(Section, AccessCountKey, 0) + 1);
   Result.AccessCount = Store.ReadInteger(Section, AccessCountKey, 0);
   Result.Outcome = TLogonOutcome::Accepted;
