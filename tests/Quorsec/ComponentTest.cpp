@@ -85,6 +85,34 @@ TEST_F(ComponentLogon, RefusalsShowTheirMessageOnlyWithTheUserInterface) {
   EXPECT_EQ(Security.UserName(), "");
 }
 
+TEST_F(ComponentLogon, SetupOperationsAnnounceChangedGrantsOnceTheirDialogHasClosed) {
+  WriteSampleUsers();
+  ASSERT_TRUE(Security.LogonEx("Manager", ""));
+  QSignalSpy Changed(&Security, &TQuorSecurity::GrantsChanged);
+  const struct {
+    const char *What;
+    void (TQuorSecurity::*Operation)();
+  } Operations[] = {{"Setup", &TQuorSecurity::Setup},
+                    {"GroupSetup", &TQuorSecurity::GroupSetup},
+                    {"ActionsSetup", &TQuorSecurity::ActionsSetup}};
+  for (const auto &Case : Operations) {
+    SCOPED_TRACE(Case.What);
+    Changed.clear();
+    int WhileOpen = -1;
+    TModalScript Script([&](QDialog &) { WhileOpen = static_cast<int>(Changed.count()); });
+    (Security.*Case.Operation)();
+    EXPECT_TRUE(Script.Ran());
+    EXPECT_EQ(WhileOpen, 0);  // the guards must see what the dialog wrote, so not before it closed
+    EXPECT_EQ(Changed.count(), 1);
+  }
+  // A setup dialog refused to a non-administrator changes nothing to announce.
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  Changed.clear();
+  Security.Setup();
+  Security.GroupSetup();
+  EXPECT_EQ(Changed.count(), 0);
+}
+
 // Whether anybody holds a lock on Path: asked through a new open file description, whose lock
 // would conflict with any other, also with one of this process.
 bool LockedByAnyone(const std::string &Path) {

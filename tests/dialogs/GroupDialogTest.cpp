@@ -56,15 +56,8 @@ TEST_F(GroupDialog, OnlyALoggedOnAdministratorGetsTheDialog) {
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
-    Write([&](TEIniFile &Store) {
-      Store.DeleteItem("DefUser", "User_Anna");
-      if (Case.Marker != nullptr) Store.WriteString("User_Anna", "DefUser", Case.Marker);
-    });
     TQuorSecurity Other;
-    Other.setPassword("file key");
-    if (Case.LogOn) {
-      ASSERT_TRUE(Other.LogonEx("Anna", "pw"));
-    }
+    PrepareAnna(Other, Case.Marker, Case.LogOn);
     const auto Bytes = ReadBytes(DataFile());
     TModalScript Script([](QDialog &) {});
     Other.GroupSetup();

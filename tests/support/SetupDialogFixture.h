@@ -67,6 +67,19 @@ class SetupDialogFixture : public SecurityFixture {
     Store.Release();
   }
 
+  // The cases in which a setup operation opens or refuses: Anna's administrator marker is Marker
+  // (null: no DefUser key at all), and Anna is logged on to Other when LogOn is set.
+  void PrepareAnna(TQuorSecurity &Other, const char *Marker, bool LogOn) {
+    Write([Marker](TEIniFile &Store) {
+      Store.DeleteItem("DefUser", "User_Anna");
+      if (Marker != nullptr) Store.WriteString("User_Anna", "DefUser", Marker);
+    });
+    Other.setPassword("file key");
+    if (LogOn) {
+      EXPECT_TRUE(Other.LogonEx("Anna", "pw"));
+    }
+  }
+
   TMessageRecorder Messages;
 };
 
