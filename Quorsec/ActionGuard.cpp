@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 
 #include "Quorsec/GuardedName.h"
 #include "Quorsec/Quorsec.h"
@@ -19,6 +20,10 @@
 namespace quorsec {
 
 namespace {
+
+// A failed read is tried again soon (a lock held for a moment), then less and less often.
+constexpr int FirstRetryDelay = 250;
+constexpr int LongestRetryDelay = 30'000;
 
 // Menus, tool bars and dock widgets float as windows of their own yet belong to the window
 // that holds them; any other window (a dialog) is no part of it.
@@ -31,7 +36,9 @@ bool PartOfItsParent(const QWidget *Widget) {
 }  // namespace
 
 TActionGuard::TActionGuard(TQuorSecurity &Security, QWidget &Window)
-    : QObject(&Window), FSecurity(&Security), FWindow(Window) {
+    : QObject(&Window), FSecurity(&Security), FWindow(Window), FRetryDelay(FirstRetryDelay) {
+  FRetry.setSingleShot(true);
+  connect(&FRetry, &QTimer::timeout, this, &TActionGuard::Evaluate);
   connect(&Security, &TQuorSecurity::UserChanged, this, &TActionGuard::Evaluate);
   connect(&Security, &TQuorSecurity::GrantsChanged, this, &TActionGuard::Evaluate);
   // Without its component nobody can be logged on.
@@ -45,8 +52,37 @@ TActionGuard::TActionGuard(TQuorSecurity &Security, QWidget &Window)
 }
 
 void TActionGuard::Evaluate() {
-  FGranted.clear();
-  if (FSecurity) RunHandler([this] { FGranted = FSecurity->GrantedActions(); });
+  const std::string User = FSecurity ? FSecurity->UserName() : std::string();
+  // Another user's grants never stand in for this one's, not even while the file is unreadable.
+  if (User != FGrantedUser) {
+    FGranted.clear();
+    FGrantedUser = User;
+  }
+  std::string Failure;
+  try {
+    FGranted = FSecurity ? FSecurity->GrantedActions() : std::unordered_set<std::string>();
+    FRetry.stop();
+    FRetryDelay = FirstRetryDelay;
+  } catch (const std::exception &Error) {
+    Failure = Error.what();
+  } catch (...) {
+    Failure = "The operation failed with an unknown error.";
+  }
+  if (!Failure.empty()) {
+    // Retries of a failure already shown keep quiet: a message per retry would bury the user.
+    const bool Shown = FRetry.isActive() || FRetryDelay != FirstRetryDelay;
+    RetryLater();
+    if (!Shown) RunHandler([&Failure] { ShowMessage(Failure); });
+  }
+  EnforceAll();
+}
+
+void TActionGuard::RetryLater() {
+  FRetry.start(FRetryDelay);
+  FRetryDelay = std::min(FRetryDelay * 2, LongestRetryDelay);
+}
+
+void TActionGuard::EnforceAll() {
   QList<QPointer<QAction>> Actions;
   for (QAction *Action : FGuarded) Actions.append(Action);
   // Host code that reacts to a change may delete an action further down the list.
@@ -80,12 +116,13 @@ bool TActionGuard::eventFilter(QObject *Watched, QEvent *Event) {
       break;
     }
     case QEvent::DynamicPropertyChange: {
-      auto *Action = qobject_cast<QAction *>(Watched);
       const QByteArray Name = static_cast<QDynamicPropertyChangeEvent *>(Event)->propertyName();
-      if (Action != nullptr && FGuarded.contains(Action) &&
-          (Name == ActionNameProperty || Name == AlwaysAllowedProperty)) {
-        Enforce(Action);
-      }
+      if (Name != ActionNameProperty && Name != AlwaysAllowedProperty) break;
+      auto *Action = qobject_cast<QAction *>(Watched);
+      if (Action != nullptr && FGuarded.contains(Action)) Enforce(Action);
+      // On a menu the property reaches every entry below it.
+      auto *Menu = qobject_cast<QMenu *>(Watched);
+      if (Menu != nullptr && BelongsToWindow(Menu)) EnforceAll();
       break;
     }
     default:
@@ -153,7 +190,7 @@ bool TActionGuard::BelongsToWindow(const QWidget *Widget, QSet<const QWidget *> 
 }
 
 bool TActionGuard::Allowed(const QAction *Action) const {
-  return IsAlwaysAllowed(Action) || FGranted.count(GuardedActionName(Action)) > 0;
+  return LeftToHost(Action) || FGranted.count(GuardedActionName(Action)) > 0;
 }
 
 bool TActionGuard::Masked(const QAction *Action) const {
@@ -166,7 +203,13 @@ void TActionGuard::Enforce(QAction *Action) {
   // Host code that moved a masked action into a group of its own has taken the mask off.
   if (FMasks.contains(Action) && !Masked(Action)) delete FMasks.take(Action);
   FEnforcing.insert(Action);
-  if (Allowed(Action)) {
+  bool Allowed = LeftToHost(Action);
+  if (!Allowed) {
+    const std::string Name = GuardedActionName(Action);
+    if (FSecurity) FSecurity->NoteGuardedName(Name);
+    Allowed = FGranted.count(Name) > 0;
+  }
+  if (Allowed) {
     Allow(Action);
   } else {
     Deny(Action);

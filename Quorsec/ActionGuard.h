@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <string>
 #include <unordered_set>
 
@@ -28,8 +29,10 @@ class TActionGuard : public QObject {
 
   bool Follows(const TQuorSecurity &Security) const { return FSecurity == &Security; }
 
-  // Loads the user's grants once and applies them to every guarded action. A failure to read
-  // the file is shown and leaves every guarded action disabled.
+  // Loads the user's grants once and applies them to every guarded action. When the file cannot
+  // be read, the first failure of a run is shown, the commands stay as last evaluated for this
+  // user (all disabled for a user just logged on), and the read is tried again on a timer, each
+  // wait longer than the one before, until it succeeds.
   void Evaluate();
 
  protected:
@@ -41,6 +44,8 @@ class TActionGuard : public QObject {
   void GuardWidgetTree(QWidget *Widget);
   void GuardActionsOf(QWidget *Widget, QSet<const QWidget *> &Walked);
   void Guard(QAction *Action, QSet<const QWidget *> &Walked);
+  void EnforceAll();
+  void RetryLater();
   bool BelongsToWindow(const QWidget *Widget) const;
   bool BelongsToWindow(const QWidget *Widget, QSet<const QWidget *> &Seen) const;
   bool Allowed(const QAction *Action) const;
@@ -53,6 +58,9 @@ class TActionGuard : public QObject {
   QPointer<TQuorSecurity> FSecurity;
   QWidget &FWindow;
   std::unordered_set<std::string> FGranted;  // as of the last evaluation
+  std::string FGrantedUser;                  // whose grants FGranted holds
+  QTimer FRetry;
+  int FRetryDelay;  // milliseconds until the next retry after a failed read
   QSet<QAction *> FGuarded;
   // A denied action sits alone in a disabled action group of ours, its mask: Qt keeps whatever
   // host code sets meanwhile and applies it when the mask is lifted.

@@ -64,8 +64,13 @@ void TfrmActions::btnAddFromMnuClick() {
     ShowMessage("The window of this component has no main menu: nothing was imported.");
     return;
   }
+  std::vector<std::string> Names = MenuImportNames(*MainMenu);
+  // After the menu bar's, what the guard has met elsewhere: commands only on a tool bar, in a
+  // context menu shown so far. AddActions adds each name once.
+  const std::vector<std::string> Guarded = Security->GuardedActionNames();
+  Names.insert(Names.end(), Guarded.begin(), Guarded.end());
   // A caption too long to store stops the import before anything is added.
-  Security->AddActions(MenuImportNames(*MainMenu));
+  Security->AddActions(Names);
   FormShow();
 }
 
