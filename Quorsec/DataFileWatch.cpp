@@ -1,7 +1,7 @@
 #include "Quorsec/DataFileWatch.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 

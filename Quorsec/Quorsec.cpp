@@ -133,6 +133,8 @@ const TGrants &TQuorSecurity::GrantedActions() const {
   const std::string Path = GetIniName();
   if (const TGrants *Known = FGrants->Find(Path, FPassword, FUserName)) return *Known;
   const TFileIdentity Before = FileIdentity(Path);
+  // The file may have come into being, or into a new folder, since it was last watched.
+  if (FWatch != nullptr) FWatch->Follow(Path);
   TEIniFile Store = OpenStore();
   TGrants Granted = quorsec::GrantedActions(Store, FUserName);
   Store.Release();

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolBar>
 #include <memory>
 
@@ -175,7 +176,8 @@ TEST_F(ActionGuard, ToolBarsDocksAndMdiChildrenAddedLaterAreGuardedDialogsAreNot
       {"late tool bar, not granted", LateOther, false},
       {"floating dock, granted", DockPrint, true},
       {"floating dock, not granted", DockOther, false},
-      {"an MDI child's system menu", Named(Child->systemMenu(), "&Close"), false},
+      {"an MDI child's system menu: Qt's own, the host's", Named(Child->systemMenu(), "&Close"),
+       true},
       {"a dialog of the window's", InDialog, true},
   };
   for (const auto &Case : Cases) {
@@ -439,21 +441,67 @@ TEST_F(ActionGuard, ChangedGrantsCountOnceASetupOperationSaysSo) {
   EXPECT_TRUE(Window.Print->isEnabled());
 }
 
-TEST_F(ActionGuard, AFileThatCannotBeReadIsShownAndDisablesEverything) {
+TEST_F(ActionGuard, AFailedReadIsShownOnceKeepsTheCommandsAndIsRetriedUntilItSucceeds) {
   TCountingSecurity Counting;
   Counting.setPassword("file key");
   ASSERT_TRUE(Counting.LogonEx("Anna", "pw"));
   Counting.GuardActions(&Window);
   ASSERT_TRUE(Window.Open->isEnabled());
+  ASSERT_FALSE(Window.Save->isEnabled());
   TTempProject Unreachable("/nonexistent-dir/Project.ui");
   SetToolServices(&Unreachable);
   TMessageRecorder Messages;
+  Counting.Loads = 0;
   Counting.NotifyGrantsChanged();
-  SetToolServices(&Project);
+  // Two retries have failed too.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Counting.Loads >= 3; }, 10'000));
   ASSERT_EQ(Messages.Messages().size(), 1u);
   EXPECT_NE(Messages.Messages()[0].Text.find("/nonexistent-dir/"), std::string::npos);
+  EXPECT_TRUE(Window.Open->isEnabled());
+  EXPECT_TRUE(Window.Cut->isEnabled());
+  EXPECT_FALSE(Window.Save->isEnabled());
+  // Meanwhile Anna lost Open and got Save; the next retry reads the file again, unprompted.
+  TEIniFile Store(DataFile(), "file key");
+  WithdrawFromMemberList(Store, "User_Anna", Lists::Actions, {"&File_&Open"});
+  AppendToList(Store, "User_Anna", Lists::Actions, {"&File_&Save"});
+  Store.Release();
+  SetToolServices(&Project);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Window.Save->isEnabled(); }, 10'000));
   EXPECT_FALSE(Window.Open->isEnabled());
-  EXPECT_FALSE(Window.Cut->isEnabled());
+  EXPECT_EQ(Messages.Messages().size(), 1u);
+}
+
+// A component whose reads fail while Failing is set, as when another process holds the lock.
+class TLockedOutSecurity : public TQuorSecurity {
+ public:
+  using TQuorSecurity::TQuorSecurity;
+  TEIniFile OpenStore() const override {
+    if (Failing) throw std::runtime_error("cannot lock: held by another process");
+    return TQuorSecurity::OpenStore();
+  }
+  bool Failing = false;
+};
+
+TEST_F(ActionGuard, AReadFailingForANewlyLoggedOnUserKeepsNothingOfTheUserBefore) {
+  TLockedOutSecurity Locked;
+  Locked.setPassword("file key");
+  Locked.setShowUserInterface(false);
+  ASSERT_TRUE(Locked.LogonEx("Anna", "pw"));
+  // From the next logon on, the guard's read after the logon's fails.
+  QObject::connect(&Locked, &TQuorSecurity::UserChanged, [&Locked] { Locked.Failing = true; });
+  Locked.GuardActions(&Window);
+  ASSERT_TRUE(Window.Open->isEnabled());
+  TMessageRecorder Messages;
+  ASSERT_TRUE(Locked.LogonEx("Bob", "bob"));
+  for (QAction *Action : {Window.Open, Window.Save, Window.Print, Window.Cut}) {
+    SCOPED_TRACE(Action->text().toStdString());
+    EXPECT_FALSE(Action->isEnabled());
+  }
+  EXPECT_EQ(Messages.Messages().size(), 1u);
+  Locked.Failing = false;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Window.Print->isEnabled(); }, 10'000));
+  EXPECT_TRUE(Window.Save->isEnabled());
+  EXPECT_FALSE(Window.Open->isEnabled());
 }
 
 TEST_F(ActionGuard, GuardingTwiceIsHarmlessAndTheWindowOwnsItsGuard) {

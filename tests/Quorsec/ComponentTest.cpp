@@ -28,6 +28,7 @@ TMessages Shown(const std::string &Text) {
 TEST(Component, DefaultsAndPublishedProperties) {
   TQuorSecurity Security;
   EXPECT_EQ(Security.DatFile(), "Sec.Dat");
+  EXPECT_EQ(Security.DataDirectory(), "");
   EXPECT_EQ(Security.Password(), "");
   EXPECT_FALSE(Security.Active());
   EXPECT_TRUE(Security.AutoIdentify());
@@ -41,12 +42,12 @@ TEST(Component, DefaultsAndPublishedProperties) {
   const struct {
     const char *Name;
     bool Writable;
-  } Expected[] = {{"DatFile", true},          {"Password", true},        {"Active", false},
-                  {"UserAccessCount", false}, {"UserLastAccess", false}, {"AutoIdentify", true},
-                  {"ShowUserInterface", true}};
+  } Expected[] = {{"DatFile", true},      {"DataDirectory", true},    {"Password", true},
+                  {"Active", false},      {"UserAccessCount", false}, {"UserLastAccess", false},
+                  {"AutoIdentify", true}, {"ShowUserInterface", true}};
   const int First = Meta->propertyOffset();
-  ASSERT_EQ(Meta->propertyCount() - First, 7);
-  for (int I = 0; I < 7; ++I) {
+  ASSERT_EQ(Meta->propertyCount() - First, 8);
+  for (int I = 0; I < 8; ++I) {
     SCOPED_TRACE(Expected[I].Name);
     EXPECT_STREQ(Meta->property(First + I).name(), Expected[I].Name);
     EXPECT_EQ(Meta->property(First + I).isWritable(), Expected[I].Writable);
