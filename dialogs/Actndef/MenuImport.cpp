@@ -33,10 +33,13 @@ struct TMenuWalk {
     const std::string Name = Prefix.empty() ? Caption : Prefix + "_" + Caption;
     // A menu that names its entries gives its name even while it holds none yet (recent files
     // before any was opened, a list of documents before the first).
-    if (const QMenu *Submenu = Item->menu<QMenu *>()) {
-      if (std::optional<std::string> Entries = MenuEntriesName(Submenu)) Add(*Entries);
-    }
     const QList<QAction *> Children = MenuItemChildren(Item);
+    if (const QMenu *Submenu = Item->menu<QMenu *>()) {
+      if (std::optional<std::string> Entries = MenuEntriesName(Submenu)) {
+        Add(*Entries);
+        if (Children.isEmpty()) return;  // no command of its own, then
+      }
+    }
     if (Children.isEmpty()) {
       // The guard asks about no separator and no command it leaves to the host, and about a
       // command with a name of its own by that name. An empty name is no action: a top-level

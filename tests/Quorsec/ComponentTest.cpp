@@ -4,6 +4,7 @@
 
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <filesystem>
 #include <functional>
 
 #include "dialogs/Lgndlg/Lgndlg.h"
@@ -62,7 +63,44 @@ TEST(Component, DataFileSitsBesideTheExecutableAtRunTime) {
   EXPECT_EQ(Security.GetIniName(), ExtractFilePath(ExecutablePath()) + "Data.Sec");
 }
 
+TEST(Component, DataDirectoryIsTheDataFilesFolderWhenSet) {
+  const std::string Beside = ExtractFilePath(ExecutablePath());
+  const struct {
+    const char *Directory;
+    std::string Expected;
+  } Cases[] = {
+      {"", Beside + "App.Dat"},
+      {"/var/lib/app", "/var/lib/app/App.Dat"},
+      {"/var/lib/app/", "/var/lib/app/App.Dat"},
+      {"data", Beside + "data/App.Dat"},
+      {"../share/app", Beside + "../share/app/App.Dat"},
+  };
+  TQuorSecurity Security;
+  Security.setDatFile("elsewhere/App.Dat");  // only the file-name part counts, as ever
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Directory);
+    Security.setDataDirectory(Case.Directory);
+    EXPECT_EQ(Security.DataDirectory(), Case.Directory);
+    EXPECT_EQ(Security.GetIniName(), Case.Expected);
+  }
+}
+
 class ComponentLogon : public SecurityFixture {};
+
+TEST_F(ComponentLogon, AFileInDataDirectoryIsTheOneUsed) {
+  Security.setShowUserInterface(false);
+  WriteSampleUsers();  // beside the form: not the one asked
+  std::filesystem::create_directory(Dir.File("data"));
+  Security.setDataDirectory(QString::fromStdString(Dir.File("data")));
+  EXPECT_FALSE(Security.LogonEx("Anna", "pw"));
+  std::filesystem::rename(DataFile(), Dir.File("data/Sec.Dat"));
+  EXPECT_TRUE(Security.LogonEx("Anna", "pw"));
+  EXPECT_TRUE(Security.TestAccess("File_&Open"));
+  // Relative to the form's folder while designing.
+  Security.setDataDirectory("data");
+  EXPECT_EQ(Security.GetIniName(), Dir.File("data/Sec.Dat"));
+  EXPECT_TRUE(Security.UserExist("Anna"));
+}
 
 TEST_F(ComponentLogon, DataFileFollowsTheDesignedFormAndDropsDatFilesDirectory) {
   Security.setDatFile("/elsewhere/My.Dat");
