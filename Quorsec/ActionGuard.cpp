@@ -53,14 +53,22 @@ TActionGuard::TActionGuard(TQuorSecurity &Security, QWidget &Window)
 
 void TActionGuard::Evaluate() {
   const std::string User = FSecurity ? FSecurity->UserName() : std::string();
+  bool Changed = false;
   // Another user's grants never stand in for this one's, not even while the file is unreadable.
   if (User != FGrantedUser) {
     FGranted.clear();
     FGrantedUser = User;
+    Changed = true;
   }
   std::string Failure;
   try {
-    FGranted = FSecurity ? FSecurity->GrantedActions() : std::unordered_set<std::string>();
+    static const std::unordered_set<std::string> Nothing;
+    const std::unordered_set<std::string> &Granted =
+        FSecurity ? FSecurity->GrantedActions() : Nothing;
+    if (Granted != FGranted) {
+      FGranted = Granted;
+      Changed = true;
+    }
     FRetry.stop();
     FRetryDelay = FirstRetryDelay;
   } catch (const std::exception &Error) {
@@ -74,7 +82,9 @@ void TActionGuard::Evaluate() {
     RetryLater();
     if (!Shown) RunHandler([&Failure] { ShowMessage(Failure); });
   }
-  EnforceAll();
+  // Every other change (a new caption, a new action) was applied when it happened: the same
+  // grants leave every command as it is.
+  if (Changed) EnforceAll();
 }
 
 void TActionGuard::RetryLater() {
@@ -110,9 +120,11 @@ bool TActionGuard::eventFilter(QObject *Watched, QEvent *Event) {
     }
     case QEvent::ActionChanged: {
       // Sent to the action itself after any change: a new caption, or a new group that took
-      // a denied action out of its mask.
+      // a denied action out of its mask. A submenu's new caption renames every entry below it.
       auto *Action = qobject_cast<QAction *>(Watched);
       if (Action != nullptr && FGuarded.contains(Action)) Enforce(Action);
+      auto *Submenu = Action != nullptr ? Action->menu<QMenu *>() : nullptr;
+      if (Submenu != nullptr && BelongsToWindow(Submenu)) EnforceAll();
       break;
     }
     case QEvent::DynamicPropertyChange: {

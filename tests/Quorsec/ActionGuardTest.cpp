@@ -195,6 +195,12 @@ TEST_F(ActionGuard, ANewCaptionIsANewName) {
   EXPECT_TRUE(Window.AsPdf->isEnabled());
   Window.Open->setText("&Open Recent");
   EXPECT_FALSE(Window.Open->isEnabled());
+  // A submenu's new caption renames its entries.
+  ASSERT_TRUE(Window.AsText->isEnabled());
+  qobject_cast<QMenu *>(Window.AsText->parent())->setTitle("E&xport");
+  EXPECT_FALSE(Window.AsText->isEnabled());
+  LogOnAs("Anna", "pw");
+  EXPECT_FALSE(Window.AsText->isEnabled());
 }
 
 TEST_F(ActionGuard, TheEditorsContextMenuIsGuardedByCaptionsWithoutShortcutHints) {
