@@ -39,6 +39,11 @@ TActionGuard::TActionGuard(TQuorSecurity &Security, QWidget &Window)
     : QObject(&Window), FSecurity(&Security), FWindow(Window), FRetryDelay(FirstRetryDelay) {
   FRetry.setSingleShot(true);
   connect(&FRetry, &QTimer::timeout, this, &TActionGuard::Evaluate);
+  FSettling.setSingleShot(true);
+  connect(&FSettling, &QTimer::timeout, this, [this] {
+    FTentative.clear();
+    FTentativeNames.clear();
+  });
   connect(&Security, &TQuorSecurity::UserChanged, this, &TActionGuard::Evaluate);
   connect(&Security, &TQuorSecurity::GrantsChanged, this, &TActionGuard::Evaluate);
   // Without its component nobody can be logged on.
@@ -172,6 +177,7 @@ void TActionGuard::Guard(QAction *Action, QSet<const QWidget *> &Walked) {
       FGuarded.remove(Action);
       FHostWanted.remove(Action);
       delete FMasks.take(Action);
+      FTentativeNames.erase(FTentative.take(Action));  // it was asked about: its name stands
     });
   }
   Enforce(Action);
@@ -205,6 +211,30 @@ bool TActionGuard::Allowed(const QAction *Action) const {
   return LeftToHost(Action) || FGranted.count(GuardedActionName(Action)) > 0;
 }
 
+void TActionGuard::NoteName(QAction *Action, const std::string &Name) {
+  if (!FSecurity) return;
+  // The action's name of a moment ago, if that was all that asked for it, is taken back.
+  const auto Tentative = FTentative.find(Action);
+  if (Tentative != FTentative.end() && *Tentative != Name) {
+    FSecurity->ForgetGuardedName(*Tentative);
+    FTentativeNames.erase(*Tentative);
+    FTentative.erase(Tentative);
+  }
+  if (Name.empty()) return;  // left to the host
+  if (FSecurity->NoteGuardedName(Name)) {
+    FTentative.insert(Action, Name);
+    FTentativeNames.emplace(Name, Action);
+    if (!FSettling.isActive()) FSettling.start(0);
+    return;
+  }
+  // Another action asks for it too: it stands.
+  const auto Other = FTentativeNames.find(Name);
+  if (Other != FTentativeNames.end() && Other->second != Action) {
+    FTentative.remove(Other->second);
+    FTentativeNames.erase(Other);
+  }
+}
+
 bool TActionGuard::Masked(const QAction *Action) const {
   const auto Mask = FMasks.find(const_cast<QAction *>(Action));
   return Mask != FMasks.end() && Action->actionGroup() == *Mask;
@@ -216,11 +246,9 @@ void TActionGuard::Enforce(QAction *Action) {
   if (FMasks.contains(Action) && !Masked(Action)) delete FMasks.take(Action);
   FEnforcing.insert(Action);
   bool Allowed = LeftToHost(Action);
-  if (!Allowed) {
-    const std::string Name = GuardedActionName(Action);
-    if (FSecurity) FSecurity->NoteGuardedName(Name);
-    Allowed = FGranted.count(Name) > 0;
-  }
+  const std::string Name = Allowed ? std::string() : GuardedActionName(Action);
+  NoteName(Action, Name);
+  if (!Allowed) Allowed = FGranted.count(Name) > 0;
   if (Allowed) {
     Allow(Action);
   } else {

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTimer>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 class QAction;
@@ -45,6 +46,7 @@ class TActionGuard : public QObject {
   void GuardActionsOf(QWidget *Widget, QSet<const QWidget *> &Walked);
   void Guard(QAction *Action, QSet<const QWidget *> &Walked);
   void EnforceAll();
+  void NoteName(QAction *Action, const std::string &Name);
   void RetryLater();
   bool BelongsToWindow(const QWidget *Widget) const;
   bool BelongsToWindow(const QWidget *Widget, QSet<const QWidget *> &Seen) const;
@@ -60,6 +62,12 @@ class TActionGuard : public QObject {
   std::unordered_set<std::string> FGranted;  // as of the last evaluation
   std::string FGrantedUser;                  // whose grants FGranted holds
   QTimer FRetry;
+  // Names reported to the component in this turn of the event loop by one action alone: host
+  // code names a new entry right after adding it, and the name it had for that moment is
+  // taken back. They stand once the event loop runs again.
+  QHash<QAction *, std::string> FTentative;
+  std::unordered_map<std::string, QAction *> FTentativeNames;
+  QTimer FSettling;
   int FRetryDelay;  // milliseconds until the next retry after a failed read
   QSet<QAction *> FGuarded;
   // A denied action sits alone in a disabled action group of ours, its mask: Qt keeps whatever

@@ -211,9 +211,16 @@ void TQuorSecurity::GuardActions(QWidget *Window) {
   new TActionGuard(*this, *Window);  // owned by Window
 }
 
-void TQuorSecurity::NoteGuardedName(const std::string &Name) {
+bool TQuorSecurity::NoteGuardedName(const std::string &Name) {
   // An empty name is no action: the menu import leaves it out too.
-  if (!Name.empty() && FGuardedNameSet.insert(Name).second) FGuardedNames.push_back(Name);
+  if (Name.empty() || !FGuardedNameSet.insert(Name).second) return false;
+  FGuardedNames.push_back(Name);
+  return true;
+}
+
+void TQuorSecurity::ForgetGuardedName(const std::string &Name) {
+  if (FGuardedNameSet.erase(Name) == 0) return;
+  FGuardedNames.erase(std::find(FGuardedNames.begin(), FGuardedNames.end(), Name));
 }
 
 void TQuorSecurity::WatchDataFile() {

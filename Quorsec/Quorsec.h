@@ -132,7 +132,9 @@ class TQuorSecurity : public TComponent {
   // What the logged-on user may perform, from one load of the file, or none when the file is
   // unchanged since the last; empty, without touching the file, when nobody is logged on.
   const std::unordered_set<std::string> &GrantedActions() const;
-  void NoteGuardedName(const std::string &Name);
+  // Whether Name is new to GuardedActionNames.
+  bool NoteGuardedName(const std::string &Name);
+  void ForgetGuardedName(const std::string &Name);
   void WatchDataFile();
   void DataFileNoticed();
   bool Listed(const TListKind &Kind, const std::string &Name) const;

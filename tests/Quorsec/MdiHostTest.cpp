@@ -43,6 +43,8 @@ class TMdiHost : public QMainWindow {
     Tile = WindowMenu->addAction("&Tile");
     Tile->setProperty("quorsecAction", "&Window_&Tile");  // a command, not a document
     WindowMenu->addSeparator();
+    Mixed = menuBar()->addMenu("&Documents");
+    Mixed->addAction("&Arrange");
     Tools = addToolBar("File");
     Tools->addAction(New);
     Save = Tools->addAction("&Save");
@@ -59,6 +61,9 @@ class TMdiHost : public QMainWindow {
     const auto Number = QString::number(WindowMenu->actions().size() - 1);
     WindowMenu->addAction("&" + Number + " " + Title);
     Recent->addAction("&" + Number + " " + Title);
+    // As a host names each entry it adds to a menu that also holds commands.
+    QAction *Entry = Mixed->addAction(Title);
+    Entry->setProperty("quorsecAction", "Show document");
     return Child;
   }
 
@@ -73,7 +78,7 @@ class TMdiHost : public QMainWindow {
   }
 
   QAction *New, *Exit, *Tile, *Save;
-  QMenu *Recent, *WindowMenu;
+  QMenu *Recent, *WindowMenu, *Mixed;
   QToolBar *Tools;
   QDockWidget *Outline;
   QMdiArea *Area;
@@ -201,8 +206,9 @@ TEST_F(MdiHost, GuardedActionNamesListMenuToolBarAndContextNamesOnceAndNoDocumen
   TNames Sorted = Names;
   std::sort(Sorted.begin(), Sorted.end());
   EXPECT_EQ(std::adjacent_find(Sorted.begin(), Sorted.end()), Sorted.end()) << "a name twice";
-  for (const char *Name : {"&File_&New", "Recent files", "&File_E&xit", "Switch document",
-                           "&Window_&Tile", "&Save", "Cu&t", "&Copy", "&Paste", "Select All"}) {
+  for (const char *Name :
+       {"&File_&New", "Recent files", "&File_E&xit", "Switch document", "&Window_&Tile",
+        "&Documents_&Arrange", "Show document", "&Save", "Cu&t", "&Copy", "&Paste", "Select All"}) {
     SCOPED_TRACE(Name);
     EXPECT_EQ(std::count(Names.begin(), Names.end(), Name), 1);
   }
