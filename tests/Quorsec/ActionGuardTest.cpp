@@ -24,6 +24,7 @@
 #include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
+#include "tests/support/MenuProbe.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -52,28 +53,13 @@ class THostWindow : public QMainWindow {
     setCentralWidget(Editor);
   }
 
-  // What the editor shows on a right click, found among its children: Qt builds it afresh each
-  // time.
-  QMenu *OpenContextMenu() {
-    Editor->selectAll();
-    QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            Editor->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(Editor->viewport(), &Click);
-    return Editor->findChild<QMenu *>();
-  }
+  QMenu *OpenContextMenu() { return quorsec::OpenContextMenu(*Editor); }
 
   QAction *Open, *Save, *AsText, *AsPdf, *Cut, *Print;
   QMenu *Edit;
   QToolBar *Tools;
   QPlainTextEdit *Editor;
 };
-
-QAction *Named(const QMenu *Menu, const QString &Caption) {
-  for (QAction *Action : Menu->actions()) {
-    if (Action->text().section('\t', 0, 0) == Caption) return Action;
-  }
-  return nullptr;
-}
 
 // Anna/"pw" and Bob/"bob" with their own grants; the administrator Manager, granted nothing.
 class ActionGuard : public SecurityFixture {
@@ -176,8 +162,8 @@ TEST_F(ActionGuard, ToolBarsDocksAndMdiChildrenAddedLaterAreGuardedDialogsAreNot
       {"late tool bar, not granted", LateOther, false},
       {"floating dock, granted", DockPrint, true},
       {"floating dock, not granted", DockOther, false},
-      {"an MDI child's system menu: Qt's own, the host's", Named(Child->systemMenu(), "&Close"),
-       true},
+      {"an MDI child's system menu: Qt's own, the host's",
+       Captioned(*Child->systemMenu(), "&Close"), true},
       {"a dialog of the window's", InDialog, true},
   };
   for (const auto &Case : Cases) {
@@ -217,11 +203,11 @@ TEST_F(ActionGuard, TheEditorsContextMenuIsGuardedByCaptionsWithoutShortcutHints
     LogOnAs(Case.User, Case.Password);
     std::unique_ptr<QMenu> Menu(Window.OpenContextMenu());
     ASSERT_NE(Menu, nullptr);
-    ASSERT_NE(Named(Menu.get(), "Cu&t"), nullptr);
-    EXPECT_EQ(Named(Menu.get(), "Cu&t")->isEnabled(), Case.Cut);
-    EXPECT_EQ(Named(Menu.get(), "&Copy")->isEnabled(), Case.Copy);
-    EXPECT_EQ(Named(Menu.get(), "&Paste")->isEnabled(), Case.Paste);
-    EXPECT_EQ(Named(Menu.get(), "Select All")->isEnabled(), Case.SelectAll);
+    ASSERT_NE(Captioned(*Menu, "Cu&t"), nullptr);
+    EXPECT_EQ(Captioned(*Menu, "Cu&t")->isEnabled(), Case.Cut);
+    EXPECT_EQ(Captioned(*Menu, "&Copy")->isEnabled(), Case.Copy);
+    EXPECT_EQ(Captioned(*Menu, "&Paste")->isEnabled(), Case.Paste);
+    EXPECT_EQ(Captioned(*Menu, "Select All")->isEnabled(), Case.SelectAll);
   }
 }
 

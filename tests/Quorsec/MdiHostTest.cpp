@@ -19,6 +19,7 @@
 
 #include "Quorsec/Host.h"
 #include "schema/SecurityRules.h"
+#include "tests/support/MenuProbe.h"
 #include "tests/support/SecurityFixture.h"
 
 using namespace quorsec;
@@ -67,14 +68,8 @@ class TMdiHost : public QMainWindow {
     return Child;
   }
 
-  // What a document's editor shows on a right click: Qt builds it afresh each time.
   static std::unique_ptr<QMenu> ContextMenu(QMdiSubWindow *Child) {
-    auto *Editor = static_cast<QPlainTextEdit *>(Child->widget());
-    Editor->selectAll();
-    QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            Editor->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(Editor->viewport(), &Click);
-    return std::unique_ptr<QMenu>(Editor->findChild<QMenu *>());
+    return std::unique_ptr<QMenu>(OpenContextMenu(*static_cast<QPlainTextEdit *>(Child->widget())));
   }
 
   QAction *New, *Exit, *Tile, *Save;
@@ -83,13 +78,6 @@ class TMdiHost : public QMainWindow {
   QDockWidget *Outline;
   QMdiArea *Area;
 };
-
-QAction *Captioned(const QMenu &Menu, const QString &Caption) {
-  for (QAction *Action : Menu.actions()) {
-    if (Action->text().section('\t', 0, 0) == Caption) return Action;
-  }
-  return nullptr;
-}
 
 // Anna may switch documents and save; Bob may open recent files and tile.
 class MdiHost : public SecurityFixture {
