@@ -164,4 +164,15 @@ TEST_F(LiveGrants, AChangedFileIsNeverAnsweredFromWhatWasReadBefore) {
   }
 }
 
+TEST_F(LiveGrants, ReadingTheFileSetsOffNoFurtherReads) {
+  Security.GuardActions(&Window);
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));  // its save is a change the watch sees
+  const int Before = Security.Loads;
+  // Past the time in which a change is read at every question: a read answering the notice
+  // of a read would go on all the while.
+  QTest::qWait(1500);
+  EXPECT_LE(Security.Loads - Before, 2);
+  EXPECT_TRUE(Open->isEnabled());
+}
+
 }  // namespace
