@@ -57,7 +57,9 @@ class TQuorSecurity : public TComponent {
   virtual TEIniFile OpenStore() const;
 
   // Checks the pair; a refusal shows its reason when ShowUserInterface is set. A refusal keeps
-  // the earlier user logged on, with Active cleared.
+  // the earlier user logged on, with Active cleared. A missing data file is refused and not
+  // created; a file the key does not open, or whose user list is lost, is refused with a message
+  // naming the file.
   bool LogonEx(const std::string &AUserName, const std::string &APassword);
   bool UserExist(const std::string &Name) const;
   bool ActionExist(const std::string &Name) const;
@@ -73,7 +75,8 @@ class TQuorSecurity : public TComponent {
   // Whether the logged-on user carries the administrator marker in the file; false, without
   // touching the file, when nobody is logged on.
   bool IsAdministrator() const;
-  // Changes the logged-on user's own password; throws ENameTooLong for a long new one.
+  // Changes the logged-on user's own password; throws ENameTooLong for a long new one, and
+  // EDataFileRefused (a std::runtime_error naming the file) when the file key does not open it.
   bool ChangePasswordEx(const std::string &OldPassword, const std::string &NewPassword);
 
   // Logs nobody on, then asks for a name and a password in the logon dialog until they are
