@@ -170,14 +170,25 @@ void TQuorSecurity::ActionsSetup() {
   NotifyGrantsChanged();
 }
 
+bool TQuorSecurity::MayManage() const {
+  if (FUserName.empty()) return false;
+  TEIniFile Store = OpenStore();
+  const bool WrongKey = ReadUnderWrongKey(Store);
+  const bool Administrator = !WrongKey && quorsec::IsAdministrator(Store, FUserName);
+  Store.Release();
+  // Said once the file is free again; a silent refusal would look like rights taken away.
+  if (WrongKey) ShowMessage(WrongFileKeyText(GetIniName()));
+  return Administrator;
+}
+
 void TQuorSecurity::GroupSetup() {
-  if (!IsAdministrator()) return;
+  if (!MayManage()) return;
   { const TShownForm<TfrmDefineGroups> Shown(this, frmDefineGroups); }
   NotifyGrantsChanged();
 }
 
 void TQuorSecurity::Setup() {
-  if (!IsAdministrator()) return;
+  if (!MayManage()) return;
   { const TShownForm<TfrmDefineUser> Shown(this, frmDefineUser); }
   NotifyGrantsChanged();
 }

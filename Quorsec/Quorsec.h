@@ -88,7 +88,8 @@ class TQuorSecurity : public TComponent {
   // component's verb, so it asks for no logon.
   void ActionsSetup();
   // The group setup dialog, for a logged-on administrator only; anybody else gets nothing, not
-  // even a message. The marker is read from the file at every call.
+  // even a message. The marker is read from the file at every call; a file the key does not open
+  // is said as such.
   void GroupSetup();
   // The user setup dialog, on the same terms as GroupSetup.
   void Setup();
@@ -120,6 +121,9 @@ class TQuorSecurity : public TComponent {
   // file, when nobody is logged on.
   std::unordered_set<std::string> GrantedActions() const;
   bool Listed(const TListKind &Kind, const std::string &Name) const;
+  // Whether the logged-on user may open a setup dialog: IsAdministrator(), except that a file the
+  // key does not open is said as such and opens nothing.
+  bool MayManage() const;
 
   bool FActive = false;
   bool FAutoIdentify = true;
