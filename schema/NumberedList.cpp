@@ -210,9 +210,8 @@ void AppendToList(TEIniFile &Store, const std::string &Section, const TListKind 
 bool DeleteFromMasterList(TEIniFile &Store, const TListKind &Kind, const std::string &Name) {
   const std::string &Main = Schema::MainSection;
   TStrings Remaining = ReadList(Store, Main, Kind);
-  const auto Found = std::find(Remaining.begin(), Remaining.end(), Name);
-  if (Found == Remaining.end()) return false;
-  Remaining.erase(Found);
+  // Every copy goes: a copy left behind would name a user or group whose section is gone.
+  if (std::erase(Remaining, Name) == 0) return false;
 
   const int OldCount = ListCount(Store, Main, Kind);
   Store.DeleteItem(Kind.CountKey, Main);

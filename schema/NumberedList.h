@@ -65,10 +65,10 @@ bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std
 void AppendToList(TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const TStrings &Names);
 
-// Removes the first item equal to Name from a master list in "Main" and rewrites the list as
-// items 1..n-1; the other master lists stay as they are. Deleting a user or a group also removes
-// its whole section (Kind.OwnSectionPrefix + Name). Returns false, changing nothing, when Name is
-// not listed.
+// Removes every item equal to Name from a master list in "Main" and rewrites the others as
+// items 1, 2, ... in their order; the other master lists stay as they are. Deleting a user or a
+// group also removes its whole section (Kind.OwnSectionPrefix + Name). Returns false, changing
+// nothing, when Name is not listed.
 bool DeleteFromMasterList(TEIniFile &Store, const TListKind &Kind, const std::string &Name);
 
 // Withdraws every item equal to one of Names from a member list: the count drops by the number

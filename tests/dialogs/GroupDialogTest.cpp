@@ -243,6 +243,26 @@ TEST_F(GroupDialog, AGroupNobodyBelongsToIsDeletedWithItsSection) {
   EXPECT_EQ(Security.Loads, 1);
 }
 
+TEST_F(GroupDialog, DeletingAGroupListedTwiceRemovesEveryCopy) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"Old", "Team", "Old"});
+    AppendToList(Store, "Group_Old", Lists::Actions, {"Print"});
+  });
+  Form.FormShow();
+  Change("Old");
+
+  Form.btnDelUserClick();
+
+  TStrings GroupEntries;
+  for (const std::string &Entry : Section("Main")) {
+    if (Entry.rfind("Group", 0) == 0) GroupEntries.push_back(Entry);
+  }
+  EXPECT_EQ(GroupEntries, (TStrings{"Groups=2", "Group1=Staff", "Group2=Team"}));
+  EXPECT_EQ(Section("Group_Old"), TStrings{});
+  EXPECT_FALSE(Security.GroupExist("Old"));
+  EXPECT_EQ(Items(Form.cbGroupList), (QStringList{"Staff", "Team"}));
+}
+
 TEST_F(GroupDialog, DroppingAllowsTheSelectedActionsInListOrderAndMembersMayThenUseThem) {
   TQuorSecurity Anna;
   Anna.setPassword("file key");

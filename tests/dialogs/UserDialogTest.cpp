@@ -268,6 +268,23 @@ TEST_F(UserDialog, DeletingTheSecondOfThreeUsers) {
   EXPECT_EQ(Messages.Messages().size(), 2u);
 }
 
+TEST_F(UserDialog, DeletingAUserListedTwiceRemovesEveryCopy) {
+  Write([](TEIniFile &Store) { AppendToList(Store, "Main", Lists::Users, {"Anna"}); });
+  Change("Anna");
+  Messages.SetAnswer(true);
+
+  Form.btnDelUserClick();
+
+  TStrings UserEntries;
+  for (const std::string &Entry : Section("Main")) {
+    if (Entry.rfind("User", 0) == 0) UserEntries.push_back(Entry);
+  }
+  EXPECT_EQ(UserEntries, (TStrings{"Users=2", "User1=Manager", "User2=Bob"}));
+  EXPECT_EQ(Section("User_Anna"), TStrings{});
+  EXPECT_FALSE(Security.UserExist("Anna"));
+  EXPECT_EQ(Items(Form.cbUserList), (QStringList{"Manager", "Bob"}));
+}
+
 TEST_F(UserDialog, StoringAPasswordOnlyForAUser) {
   struct {
     const char *Name;
