@@ -12,6 +12,9 @@ void SetListBoxItems(QListWidget *List, const std::vector<std::string> &Items, i
     auto *Row = new QListWidgetItem(ToQString(Text), List);
     Row->setSizeHint(QSize(0, ItemHeight));
   }
+  // The first row is current, as when the list gets the focus, yet unselected: what acts on the
+  // current row finds one from the start, and no drag or move takes a row nobody chose.
+  if (List->count() > 0) List->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 std::vector<std::string> ListBoxItems(const QListWidget *List) {

@@ -8,7 +8,8 @@ class QListWidget;
 
 namespace quorsec {
 
-// Replaces the rows of List with Items, in order, each row ItemHeight pixels high.
+// Replaces the rows of List with Items, in order, each row ItemHeight pixels high. The first row
+// becomes the current one, with no row selected.
 void SetListBoxItems(QListWidget *List, const std::vector<std::string> &Items, int ItemHeight);
 
 // The texts of the selected rows, top to bottom; empty when nothing is selected.

@@ -484,6 +484,37 @@ TEST_F(UserDialog, ARightClickShowsTheCurrentGroupsActions) {
   }
 }
 
+TEST_F(UserDialog, ARightPressJustAfterLoadingShowsTheFirstGroupsActions) {
+  Form.show();
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"G1"});
+    AppendToList(Store, "User_Bob", Lists::Groups, {"Sales", "Team"});
+  });
+  struct {
+    const char *What;
+    QListWidget *List;
+    int Row;  // pressed on
+    std::string Shown;
+  } Cases[] = {
+      {"on the first row of the other groups", Form.lbNotSelectedGroups, 0, "Edit_Cut\r"},
+      {"on the second row of the other groups", Form.lbNotSelectedGroups, 1, "Edit_Cut\r"},
+      {"on the second row of the member groups", Form.lbGroups, 1, "Print\rSave\r"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Change("Anna");
+    Change("Bob");  // member of Sales and Team, not of Staff and G1
+    TMessageRecorder Recorder;
+
+    QTest::mousePress(Case.List->viewport(), Qt::RightButton, {},
+                      Case.List->visualItemRect(Case.List->item(Case.Row)).center());
+
+    EXPECT_EQ(Recorder.Messages(), (TMessages{{TMessageKind::Information, Case.Shown}}));
+    EXPECT_EQ(Case.List->currentRow(), 0);
+    EXPECT_TRUE(Case.List->selectedItems().isEmpty());  // nothing chosen for a drag
+  }
+}
+
 TEST_F(UserDialog, ARightClickInAnEmptyListOrOneWithoutCurrentEntryShowsNothing) {
   Change("Manager");  // a member of nothing
   Form.show();
