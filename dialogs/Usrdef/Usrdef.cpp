@@ -13,6 +13,7 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/ListBoxText.h"
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseDown.h"
@@ -224,7 +225,7 @@ void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget 
   if (Current == nullptr) return;
   TEIniFile Store = Security->OpenStore();
   const TStrings Actions =
-      ReadList(Store, Schema::GroupSection(FromQString(Current->text())), Lists::Actions);
+      ReadList(Store, Schema::GroupSection(ListBoxRowText(Current)), Lists::Actions);
   Store.Release();
   std::string Text;
   for (const std::string &Action : Actions) Text += Action + '\r';

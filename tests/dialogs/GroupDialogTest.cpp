@@ -334,6 +334,55 @@ TEST_F(GroupDialog, DroppingBackWithdrawsTheSelectedRows) {
   }
 }
 
+// Action names from a file written in a Windows code page (0xFC is ü there, 0xFD ý, 0xE9 é): no
+// UTF-8, and two of them look alike once shown.
+TEST_F(GroupDialog, NamesThatAreNotUtf8AreShownAsWellAsCanBeAndMovedByteForByte) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Actions, {"M\xFCller", "M\xFDller", "Z\xE9ro"});
+  });
+  struct {
+    const char *What;
+    TStrings Allowed;  // before
+    bool Withdraw;     // else grant
+    int Row;
+    TStrings Section;
+  } Cases[] = {
+      {"withdrawing the second of two look-alikes",
+       {"M\xFCller", "M\xFDller"},
+       true,
+       1,
+       {"Actions=1", "Action1=M\xFCller", "Action2=M\xFDller"}},
+      {"withdrawing the first of two look-alikes",
+       {"M\xFCller", "M\xFDller"},
+       true,
+       0,
+       {"Actions=1", "Action1=M\xFDller", "Action2=M\xFDller"}},
+      {"granting the second of two look-alikes", {}, false, 5, {"Actions=1", "Action1=M\xFDller"}},
+      {"granting", {}, false, 6, {"Actions=1", "Action1=Z\xE9ro"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Write([&](TEIniFile &Store) {
+      Store.EraseSection("Group_Staff");
+      AppendToList(Store, "Group_Staff", Lists::Actions, Case.Allowed);
+    });
+    Change("Staff");
+    if (Case.Allowed.empty()) {
+      EXPECT_EQ(Items(Form.lbNotSelectedActions).mid(4),
+                (QStringList{"M\uFFFDller", "M\uFFFDller", "Z\uFFFDro"}));
+    }
+    if (Case.Withdraw) {
+      Select(Form.lbActions, {Case.Row});
+      Form.lbNotSelectedActionsDragDrop(Form.lbActions);
+    } else {
+      Select(Form.lbNotSelectedActions, {Case.Row});
+      Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+    }
+
+    EXPECT_EQ(Section("Group_Staff"), Case.Section);
+  }
+}
+
 TEST_F(GroupDialog, MovesWithAnEmptyBoxWriteNothing) {
   Change("Staff");
   Select(Form.lbNotSelectedActions, {0});

@@ -396,6 +396,89 @@ TEST_F(UserDialog, WithdrawingRewritesTheUnselectedRowsAndLeavesKeysAbove) {
   EXPECT_EQ(Items(Form.lbActions), (QStringList{"Save", "D"}));
 }
 
+// Names from a file written in a Windows code page (0xFC is ü there, 0xFD ý, 0xE9 é): no UTF-8,
+// and two of them look alike once shown.
+TEST_F(UserDialog, NamesThatAreNotUtf8AreShownAsWellAsCanBeAndMovedByteForByte) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"M\xFCller", "M\xFDller"});
+    AppendToList(Store, "Main", Lists::Actions, {"Z\xE9ro"});
+  });
+  Change("Bob");  // member of nothing yet
+  EXPECT_EQ(Items(Form.lbNotSelectedGroups),
+            (QStringList{"Staff", "Sales", "Team", "M\uFFFDller", "M\uFFFDller"}));
+  EXPECT_EQ(Items(Form.lbNotSelectedActions).back(), "Z\uFFFDro");
+
+  using TDrop = void (TfrmDefineUser::*)(QObject *);
+  struct {
+    const char *What;
+    TStrings Groups, Actions;  // Bob's before
+    QListWidget *From;
+    int Row;
+    TDrop Drop;
+    TStrings Section;  // Bob's afterwards
+  } Cases[] = {
+      {"withdrawing the second of two look-alike groups",
+       {"M\xFCller", "M\xFDller"},
+       {},
+       Form.lbGroups,
+       1,
+       &TfrmDefineUser::lbNotSelectedGroupsDragDrop,
+       {"Password=b", "Groups=1", "Group1=M\xFCller", "Group2=M\xFDller"}},
+      {"granting the second of two look-alike groups",
+       {},
+       {},
+       Form.lbNotSelectedGroups,
+       4,
+       &TfrmDefineUser::lbGroupsDragDrop,
+       {"Password=b", "Groups=1", "Group1=M\xFDller"}},
+      {"granting an action",
+       {},
+       {},
+       Form.lbNotSelectedActions,
+       4,
+       &TfrmDefineUser::lbActionsDragDrop,
+       {"Password=b", "Actions=1", "Action1=Z\xE9ro"}},
+      {"withdrawing an action",
+       {},
+       {"Z\xE9ro", "Print"},
+       Form.lbActions,
+       0,
+       &TfrmDefineUser::lbNotSelectedActionsDragDrop,
+       {"Password=b", "Actions=1", "Action1=Print", "Action2=Print"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Write([&](TEIniFile &Store) {
+      Store.EraseSection("User_Bob");
+      Store.WriteString("User_Bob", "Password", "b");
+      AppendToList(Store, "User_Bob", Lists::Groups, Case.Groups);
+      AppendToList(Store, "User_Bob", Lists::Actions, Case.Actions);
+    });
+    Change("Bob");
+    Select(Case.From, {Case.Row});
+
+    (Form.*Case.Drop)(Case.From);
+
+    EXPECT_EQ(Section("User_Bob"), Case.Section);
+  }
+}
+
+TEST_F(UserDialog, ARightClickShowsTheActionsOfAGroupWhoseNameIsNotUtf8) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"M\xFCller"});
+    AppendToList(Store, "Group_M\xFCller", Lists::Actions, {"Z\xE9ro", "Print"});
+  });
+  Form.show();
+  Change("Bob");  // member of nothing: M\xFCller is the fourth of the other groups
+  Form.lbNotSelectedGroups->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+
+  QTest::mouseClick(
+      Form.lbNotSelectedGroups->viewport(), Qt::RightButton, {},
+      Form.lbNotSelectedGroups->visualItemRect(Form.lbNotSelectedGroups->item(3)).center());
+
+  EXPECT_EQ(Messages.Messages(), (TMessages{{TMessageKind::Information, "Z\xE9ro\rPrint\r"}}));
+}
+
 TEST_F(UserDialog, MovesWithAnEmptyBoxWriteNothing) {
   Change("Anna");
   Form.cbUserList->setEditText("");
