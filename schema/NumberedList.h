@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EIniFile/TEIniFile.h"
+#include "platform/runtime/NameComparison.h"
 #include "schema/SchemaNames.h"
 
 namespace quorsec {
@@ -87,7 +88,7 @@ int WithdrawPositionsFromMemberList(TEIniFile &Store, const std::string &Section
                                     const TStrings &Shown);
 
 // The names of All, in their order and with their repeats, that Held does not hold when letter
-// case is ignored (ASCII letters): what a dialog offers to add beside what is held already.
-TStrings NotHeldIgnoringCase(const TStrings &All, const TStrings &Held);
+// case is ignored as Fold ignores it: what a dialog offers to add beside what is held already.
+TStrings NotHeldIgnoringCase(const TStrings &All, const TStrings &Held, TCaseFold Fold);
 
 }  // namespace quorsec

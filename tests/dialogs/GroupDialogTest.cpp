@@ -129,6 +129,23 @@ TEST_F(GroupDialog, LoadingShowsTheGroupsActionsBesideTheOthersIgnoringCase) {
   EXPECT_EQ(ReadBytes(DataFile()), Bytes);  // loading never writes
 }
 
+TEST_F(GroupDialog, ActionsBeyondAsciiThatDifferOnlyInCaseAreNotOfferedNorAllowedAgain) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Actions, {"ΆΡΘΡΑ", "Ärzte", "ÄRZTE"});
+    AppendToList(Store, "Group_Staff", Lists::Actions, {"άρθρα", "ärzte"});
+  });
+  Change("Staff");
+  EXPECT_EQ(Items(Form.lbNotSelectedActions), (QStringList{"File_&Open", "Print", "Save"}));
+
+  Form.lbNotSelectedActions->selectAll();
+  Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+
+  TEIniFile Store(DataFile(), "file key");
+  EXPECT_EQ(ReadList(Store, "Group_Staff", Lists::Actions),
+            (TStrings{"Edit_Cut", "άρθρα", "ärzte", "File_&Open", "Print", "Save"}));
+  Store.Release();
+}
+
 TEST_F(GroupDialog, LeavingTheBoxTrimsAndAsksToAddANewGroup) {
   struct {
     const char *What;

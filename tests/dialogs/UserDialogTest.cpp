@@ -479,6 +479,32 @@ TEST_F(UserDialog, ARightClickShowsTheActionsOfAGroupWhoseNameIsNotUtf8) {
   EXPECT_EQ(Messages.Messages(), (TMessages{{TMessageKind::Information, "Z\xE9ro\rPrint\r"}}));
 }
 
+TEST_F(UserDialog, NamesBeyondAsciiThatDifferOnlyInCaseAreNotOfferedNorGrantedAgain) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"ärzte", "ÄRZTE", "Ärztin"});
+    AppendToList(Store, "Main", Lists::Actions, {"ΣΟΦΊΑ", "Σοφία", "Σοφός"});
+    AppendToList(Store, "User_Bob", Lists::Groups, {"Ärzte"});
+    AppendToList(Store, "User_Bob", Lists::Actions, {"σοφία"});
+  });
+  Change("Bob");
+  EXPECT_EQ(Items(Form.lbNotSelectedGroups), (QStringList{"Staff", "Sales", "Team", "Ärztin"}));
+  EXPECT_EQ(Items(Form.lbNotSelectedActions),
+            (QStringList{"File_&Open", "Edit_Cut", "Print", "Save", "Σοφός"}));
+
+  // Everything offered, granted: what Bob holds in another case is not among it.
+  Form.lbNotSelectedGroups->selectAll();
+  Form.lbGroupsDragDrop(Form.lbNotSelectedGroups);
+  Form.lbNotSelectedActions->selectAll();
+  Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+
+  TEIniFile Store(DataFile(), "file key");
+  EXPECT_EQ(ReadList(Store, "User_Bob", Lists::Groups),
+            (TStrings{"Ärzte", "Staff", "Sales", "Team", "Ärztin"}));
+  EXPECT_EQ(ReadList(Store, "User_Bob", Lists::Actions),
+            (TStrings{"σοφία", "File_&Open", "Edit_Cut", "Print", "Save", "Σοφός"}));
+  Store.Release();
+}
+
 TEST_F(UserDialog, MovesWithAnEmptyBoxWriteNothing) {
   Change("Anna");
   Form.cbUserList->setEditText("");

@@ -256,7 +256,7 @@ TEST(ListComplement, OffersWhatIsNotHeldIgnoringLetterCase) {
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
-    EXPECT_EQ(NotHeldIgnoringCase(Case.All, Case.Held), Case.Offered);
+    EXPECT_EQ(NotHeldIgnoringCase(Case.All, Case.Held, FoldAsciiCase), Case.Offered);
   }
 }
 
