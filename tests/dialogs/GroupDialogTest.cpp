@@ -223,6 +223,15 @@ TEST_F(GroupDialog, AGroupSomebodyBelongsToIsNotDeleted) {
   EXPECT_EQ(Items(Form.lbActions), QStringList{"Edit_Cut"});  // still showing what it showed
 }
 
+TEST_F(GroupDialog, GroupIsInUseIsAPlainBox) {
+  Change("Staff");
+  const auto Shown = ShownBox([this] { Form.btnDelUserClick(); });
+  ASSERT_TRUE(Shown.has_value());
+  EXPECT_EQ(Shown->Icon, QMessageBox::NoIcon);
+  EXPECT_EQ(Shown->Text, ToQString("Group Is In Use.\xFE"));
+  EXPECT_EQ(Shown->Buttons, 1);  // OK
+}
+
 TEST_F(GroupDialog, AGroupNobodyBelongsToIsDeletedWithItsSection) {
   Write([](TEIniFile &Store) {
     AppendToList(Store, "Main", Lists::Groups, {"Old", "Team"});

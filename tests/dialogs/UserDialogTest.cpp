@@ -624,6 +624,20 @@ TEST_F(UserDialog, ARightPressJustAfterLoadingShowsTheFirstGroupsActions) {
   }
 }
 
+TEST_F(UserDialog, AGroupsActionsShowInAPlainBox) {
+  Form.show();
+  Change("Anna");  // member of Staff, which allows Edit_Cut
+  QListWidget *const Groups = Form.lbGroups;
+  const auto Shown = ShownBox([&] {
+    QTest::mouseClick(Groups->viewport(), Qt::RightButton, {},
+                      Groups->visualItemRect(Groups->item(0)).center());
+  });
+  ASSERT_TRUE(Shown.has_value());
+  EXPECT_EQ(Shown->Icon, QMessageBox::NoIcon);
+  EXPECT_EQ(Shown->Text, "Edit_Cut\r");
+  EXPECT_EQ(Shown->Buttons, 1);  // OK
+}
+
 TEST_F(UserDialog, ARightClickInAnEmptyListOrOneWithoutCurrentEntryShowsNothing) {
   Change("Manager");  // a member of nothing
   Form.show();

@@ -81,6 +81,30 @@ TEST(Messages, DefaultConfirmationIsAYesNoBoxAndNoDeclines) {
   }
 }
 
+TEST(Messages, DefaultMessageIsAPlainBoxWithOkOnly) {
+  QMessageBox::Icon Icon = QMessageBox::Critical;
+  QString Shown;
+  QList<QAbstractButton *> Buttons;
+  bool HasOk = false;
+  QObject Context;  // drops the timer should no box ever run a loop
+  QTimer::singleShot(0, &Context, [&] {
+    auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ASSERT_NE(Box, nullptr);
+    Icon = Box->icon();
+    Shown = Box->text();
+    Buttons = Box->buttons();
+    HasOk = Box->button(QMessageBox::Ok) != nullptr;
+    Box->close();
+  });
+
+  ShowMessage(TextEndingInMark);
+
+  EXPECT_EQ(Icon, QMessageBox::NoIcon);
+  EXPECT_EQ(Shown, ToQString(TextEndingInMark));
+  EXPECT_EQ(Buttons.size(), 1);
+  EXPECT_TRUE(HasOk);
+}
+
 TEST(RunHandler, ShowsWhatAnEscapingExceptionSaysAndStopsIt) {
   TMessageRecorder Recorder;
 
