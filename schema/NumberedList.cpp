@@ -121,7 +121,7 @@ class TListScan {
 TScannedList ScanList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind) {
   TListScan Scan(Kind);
   for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
-    if (SameText(Store.EntrySection(I), Section))
+    if (SameBytes(Store.EntrySection(I), Section))
       Scan.Add(Store.EntryIdent(I), Store.EntryValue(I));
   }
   return Scan.Finish();

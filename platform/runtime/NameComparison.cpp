@@ -2,12 +2,17 @@
 
 namespace quorsec {
 
-std::string FoldAsciiCase(std::string_view Name) {
-  std::string Folded(Name);
+std::string FoldAsciiCase(std::string_view Text) {
+  std::string Folded(Text);
   for (char &C : Folded) {
     if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
   }
   return Folded;
+}
+
+bool SameIgnoringCase(std::string_view A, std::string_view B, TCaseFold Fold) {
+  // Equal texts fold alike; most texts a store compares are either that or of other lengths.
+  return SameBytes(A, B) || Fold(A) == Fold(B);
 }
 
 }  // namespace quorsec
