@@ -39,6 +39,15 @@ class GroupDialog : public SetupDialogFixture {
     Form.cbGroupListChange();
   }
 
+  // Staff allows exactly Allowed, and the dialog shows Staff.
+  void ShowStaffAllowing(const TStrings &Allowed) {
+    Write([&](TEIniFile &Store) {
+      Store.EraseSection("Group_Staff");
+      AppendToList(Store, "Group_Staff", Lists::Actions, Allowed);
+    });
+    Change("Staff");
+  }
+
   TfrmDefineGroups Form;
 };
 
@@ -309,11 +318,7 @@ TEST_F(GroupDialog, DroppingAllowsTheSelectedActionsInListOrderAndMembersMayThen
 }
 
 TEST_F(GroupDialog, DroppingBackLeavesARowThatAnotherProcessChangedMeanwhile) {
-  Write([](TEIniFile &Store) {
-    Store.EraseSection("Group_Staff");
-    AppendToList(Store, "Group_Staff", Lists::Actions, {"Print", "Save"});
-  });
-  Change("Staff");
+  ShowStaffAllowing({"Print", "Save"});
   // Another administrator withdraws Print: Save moves up to the row the dialog shows Print in.
   Write([](TEIniFile &Store) {
     WithdrawFromMemberList(Store, "Group_Staff", Lists::Actions, {"Print"});
@@ -347,11 +352,7 @@ TEST_F(GroupDialog, DroppingBackWithdrawsTheSelectedRows) {
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
-    Write([&](TEIniFile &Store) {
-      Store.EraseSection("Group_Staff");
-      AppendToList(Store, "Group_Staff", Lists::Actions, Case.Allowed);
-    });
-    Change("Staff");
+    ShowStaffAllowing(Case.Allowed);
     Select(Form.lbActions, Case.Rows);
 
     Form.lbNotSelectedActionsDragDrop(Form.lbActions);
@@ -388,11 +389,7 @@ TEST_F(GroupDialog, NamesThatAreNotUtf8AreShownAsWellAsCanBeAndMovedByteForByte)
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
-    Write([&](TEIniFile &Store) {
-      Store.EraseSection("Group_Staff");
-      AppendToList(Store, "Group_Staff", Lists::Actions, Case.Allowed);
-    });
-    Change("Staff");
+    ShowStaffAllowing(Case.Allowed);
     if (Case.Allowed.empty()) {
       EXPECT_EQ(Items(Form.lbNotSelectedActions).mid(4),
                 (QStringList{"M\uFFFDller", "M\uFFFDller", "Z\uFFFDro"}));

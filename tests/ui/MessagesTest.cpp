@@ -12,6 +12,7 @@
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
+#include "tests/support/ModalScript.h"
 
 using namespace quorsec;
 
@@ -84,25 +85,20 @@ TEST(Messages, DefaultConfirmationIsAYesNoBoxAndNoDeclines) {
 TEST(Messages, DefaultMessageIsAPlainBoxWithOkOnly) {
   QMessageBox::Icon Icon = QMessageBox::Critical;
   QString Shown;
-  QList<QAbstractButton *> Buttons;
-  bool HasOk = false;
-  QObject Context;  // drops the timer should no box ever run a loop
-  QTimer::singleShot(0, &Context, [&] {
-    auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    ASSERT_NE(Box, nullptr);
-    Icon = Box->icon();
-    Shown = Box->text();
-    Buttons = Box->buttons();
-    HasOk = Box->button(QMessageBox::Ok) != nullptr;
-    Box->close();
+  QList<QMessageBox::StandardButton> Buttons;
+  TModalScript Look([&](QDialog &Dialog) {
+    const auto &Box = dynamic_cast<const QMessageBox &>(Dialog);
+    Icon = Box.icon();
+    Shown = Box.text();
+    for (QAbstractButton *Button : Box.buttons()) Buttons << Box.standardButton(Button);
   });
 
   ShowMessage(TextEndingInMark);
 
+  EXPECT_TRUE(Look.Ran());
   EXPECT_EQ(Icon, QMessageBox::NoIcon);
   EXPECT_EQ(Shown, ToQString(TextEndingInMark));
-  EXPECT_EQ(Buttons.size(), 1);
-  EXPECT_TRUE(HasOk);
+  EXPECT_EQ(Buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
 }
 
 TEST(RunHandler, ShowsWhatAnEscapingExceptionSaysAndStopsIt) {
