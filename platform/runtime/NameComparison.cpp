@@ -11,7 +11,8 @@ std::string FoldAsciiCase(std::string_view Text) {
 }
 
 bool SameIgnoringCase(std::string_view A, std::string_view B, TCaseFold Fold) {
-  // Equal texts fold alike; most texts a store compares are either that or of other lengths.
+  // Equal texts fold alike, and saying so costs no fold. Texts of other lengths may still fold
+  // alike under a Unicode fold (the Kelvin sign is three bytes, its k one).
   return SameBytes(A, B) || Fold(A) == Fold(B);
 }
 

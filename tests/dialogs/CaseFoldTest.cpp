@@ -17,6 +17,7 @@ TEST(CaseFold, UnicodeNamesFoldWholeAndOtherBytesStand) {
       {"Greek", "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91",             // ΣΟΦΊΑ
        "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", true},               // σοφία
       {"a final sigma", "\xCE\x9F\xCE\xA3", "\xCE\xBF\xCF\x82", true},  // ΟΣ, ος
+      {"a fold that changes the length", "\xE2\x84\xAA", "k", true},    // the Kelvin sign
       {"other letters", "\xC3\x84rzte", "\xC3\x84rztin", false},
       {"a prefix", "Sale", "Sales", false},
       {"a code page's ASCII letters",
