@@ -78,7 +78,7 @@ TfrmDefineUser::TfrmDefineUser(QWidget *Owner) : QDialog(Owner) {
 }
 
 std::string TfrmDefineUser::UserName() const {
-  return FromQString(cbUserList->currentText());
+  return ComboBoxText(cbUserList);
 }
 
 std::string TfrmDefineUser::UserNameToWrite() const {

@@ -406,6 +406,28 @@ TEST_F(GroupDialog, NamesThatAreNotUtf8AreShownAsWellAsCanBeAndMovedByteForByte)
   }
 }
 
+TEST_F(GroupDialog, AGroupWhoseNameIsNotUtf8IsChosenByItsOwnBytes) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"Z\xE9ro"});
+    AppendToList(Store, "Group_Z\xE9ro", Lists::Actions, {"Print"});
+  });
+  Form.FormShow();
+  Form.cbGroupList->setCurrentIndex(1);  // as the drop-down chooses
+  Form.cbGroupListChange();
+  EXPECT_EQ(Form.cbGroupList->currentText(), "Z\uFFFDro");
+  EXPECT_EQ(Items(Form.lbActions), QStringList{"Print"});
+
+  Form.cbGroupListExit();  // a group: nothing asked
+  EXPECT_TRUE(Messages.Messages().empty());
+  Select(Form.lbNotSelectedActions, {2});  // Save
+  Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+  EXPECT_EQ(Section("Group_Z\xE9ro"), (TStrings{"Actions=2", "Action1=Print", "Action2=Save"}));
+
+  Form.btnDelUserClick();
+  EXPECT_EQ(Section("Group_Z\xE9ro"), TStrings{});
+  EXPECT_EQ(Items(Form.cbGroupList), QStringList{"Staff"});
+}
+
 TEST_F(GroupDialog, MovesWithAnEmptyBoxWriteNothing) {
   Change("Staff");
   Select(Form.lbNotSelectedActions, {0});

@@ -463,6 +463,35 @@ TEST_F(UserDialog, NamesThatAreNotUtf8AreShownAsWellAsCanBeAndMovedByteForByte) 
   }
 }
 
+TEST_F(UserDialog, AUserWhoseNameIsNotUtf8IsChosenByItsOwnBytes) {
+  Write([](TEIniFile &Store) {
+    AddUserWithPassword(Store, "M\xFCller", "u");
+    AddUserWithPassword(Store, "M\xFDller", "y");
+    AppendToList(Store, "User_M\xFDller", Lists::Groups, {"Sales"});
+  });
+  Form.FormShow();
+  ASSERT_EQ(Items(Form.cbUserList).mid(3), (QStringList{"M\uFFFDller", "M\uFFFDller"}));
+  struct {
+    int Entry;
+    QString Password;
+    QStringList Groups;
+    const char *Section;
+  } Cases[] = {{3, "u", {}, "User_M\xFCller"}, {4, "y", {"Sales"}, "User_M\xFDller"}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Section);
+    Form.cbUserList->setCurrentIndex(Case.Entry);  // as the drop-down chooses
+    Form.cbUserListChange();
+    EXPECT_EQ(Form.ePassword->text(), Case.Password);
+    EXPECT_EQ(Items(Form.lbGroups), Case.Groups);
+
+    Form.cbUserListExit();  // a user: nothing asked
+    EXPECT_TRUE(Messages.Messages().empty());
+    Select(Form.lbNotSelectedActions, {2});  // Print
+    Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+    EXPECT_EQ(Section(Case.Section).back(), "Action1=Print");
+  }
+}
+
 TEST_F(UserDialog, ARightClickShowsTheActionsOfAGroupWhoseNameIsNotUtf8) {
   Write([](TEIniFile &Store) {
     AppendToList(Store, "Main", Lists::Groups, {"M\xFCller"});
