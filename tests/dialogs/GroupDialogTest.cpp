@@ -288,11 +288,7 @@ TEST_F(GroupDialog, DeletingAGroupListedTwiceRemovesEveryCopy) {
 
   Form.btnDelUserClick();
 
-  TStrings GroupEntries;
-  for (const std::string &Entry : Section("Main")) {
-    if (Entry.rfind("Group", 0) == 0) GroupEntries.push_back(Entry);
-  }
-  EXPECT_EQ(GroupEntries, (TStrings{"Groups=2", "Group1=Staff", "Group2=Team"}));
+  EXPECT_EQ(MainEntries("Group"), (TStrings{"Groups=2", "Group1=Staff", "Group2=Team"}));
   EXPECT_EQ(Section("Group_Old"), TStrings{});
   EXPECT_FALSE(Security.GroupExist("Old"));
   EXPECT_EQ(Items(Form.cbGroupList), (QStringList{"Staff", "Team"}));

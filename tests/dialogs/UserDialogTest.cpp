@@ -275,11 +275,7 @@ TEST_F(UserDialog, DeletingAUserListedTwiceRemovesEveryCopy) {
 
   Form.btnDelUserClick();
 
-  TStrings UserEntries;
-  for (const std::string &Entry : Section("Main")) {
-    if (Entry.rfind("User", 0) == 0) UserEntries.push_back(Entry);
-  }
-  EXPECT_EQ(UserEntries, (TStrings{"Users=2", "User1=Manager", "User2=Bob"}));
+  EXPECT_EQ(MainEntries("User"), (TStrings{"Users=2", "User1=Manager", "User2=Bob"}));
   EXPECT_EQ(Section("User_Anna"), TStrings{});
   EXPECT_FALSE(Security.UserExist("Anna"));
   EXPECT_EQ(Items(Form.cbUserList), (QStringList{"Manager", "Bob"}));

@@ -64,6 +64,15 @@ class SetupDialogFixture : public SecurityFixture {
     return Out;
   }
 
+  // The entries of "Main" whose key begins with Stem ("User": the user list), "Key=Value".
+  TStrings MainEntries(const std::string &Stem) const {
+    TStrings Out;
+    for (const std::string &Entry : Section("Main")) {
+      if (Entry.rfind(Stem, 0) == 0) Out.push_back(Entry);
+    }
+    return Out;
+  }
+
   void Write(const std::function<void(TEIniFile &)> &Edit) {
     TEIniFile Store(DataFile(), "file key");
     Edit(Store);
