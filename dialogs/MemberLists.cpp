@@ -1,6 +1,7 @@
 #include "dialogs/MemberLists.h"
 
 #include "Quorsec/Quorsec.h"
+#include "dialogs/CaseFold.h"
 #include "platform/ui/ListBoxRows.h"
 #include "platform/ui/ListBoxText.h"
 #include "schema/NumberedList.h"
@@ -17,7 +18,7 @@ void ShowMemberList(const TEIniFile &Store, const std::string &Section, const TL
   const TStrings Members = ReadList(Store, Section, Kind);
   const TStrings Master = ReadList(Store, Schema::MainSection, Kind);
   SetListBoxItems(Held, Members, RowHeight);
-  SetListBoxItems(Offered, NotHeldIgnoringCase(Master, Members), RowHeight);
+  SetListBoxItems(Offered, NotHeldIgnoringCase(Master, Members, FoldCase), RowHeight);
 }
 
 void GrantSelected(const TQuorSecurity &Security, const TMemberListOf &List,

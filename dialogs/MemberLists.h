@@ -16,7 +16,7 @@ class TQuorSecurity;
 struct TListKind;
 
 // Held gets the member list Kind of Section as stored; Offered the master list's entries that
-// Held does not show, letter case ignored, in master order.
+// Held does not show, letter case ignored (FoldCase()), in master order.
 void ShowMemberList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                     QListWidget *Held, QListWidget *Offered);
 

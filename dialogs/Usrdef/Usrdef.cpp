@@ -14,6 +14,7 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/ListBoxText.h"
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseDown.h"
@@ -79,7 +80,7 @@ TfrmDefineUser::TfrmDefineUser(QWidget *Owner) : QDialog(Owner) {
 }
 
 std::string TfrmDefineUser::UserName() const {
-  return FromQString(cbUserList->currentText());
+  return ComboBoxText(cbUserList);
 }
 
 std::string TfrmDefineUser::UserNameToWrite() const {
@@ -235,7 +236,7 @@ void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget 
   if (Current == nullptr) return;
   TEIniFile Store = Security->OpenStore();
   const TStrings Actions =
-      ReadList(Store, Schema::GroupSection(FromQString(Current->text())), Lists::Actions);
+      ReadList(Store, Schema::GroupSection(ListBoxRowText(Current)), Lists::Actions);
   Store.Release();
   std::string Text;
   for (const std::string &Action : Actions) Text += Action + '\r';

@@ -43,7 +43,7 @@ TfrmDefineGroups::TfrmDefineGroups(QWidget *Owner) : QDialog(Owner) {
 }
 
 std::string TfrmDefineGroups::GroupName() const {
-  return FromQString(cbGroupList->currentText());
+  return ComboBoxText(cbGroupList);
 }
 
 void TfrmDefineGroups::FormShow() {

@@ -151,6 +151,42 @@ TEST(AdminCommands, ProvisionGrantQueryAndDeleteRefusingWithoutWriting) {
   Store.Release();
 }
 
+TEST(AdminCommands, DeletingANameListedTwiceRemovesEveryCopy) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  {
+    TEIniFile Store(File, Key);
+    AppendToList(Store, Schema::MainSection, Lists::Users, {"anna", "bob", "anna"});
+    AppendToList(Store, Schema::MainSection, Lists::Groups, {"staff", "staff", "chess"});
+    Store.WriteString("User_anna", "Password", "pw");
+    AppendToList(Store, "Group_staff", Lists::Actions, {"print"});
+    Store.Release();
+  }
+  struct {
+    const char *Command;
+    std::string Name;
+    const TListKind &Kind;
+    TStrings Left;
+    const char *GoneSection;
+  } Cases[] = {
+      {"delete-user", "anna", Lists::Users, {"bob"}, "User_anna"},
+      {"delete-group", "staff", Lists::Groups, {"chess"}, "Group_staff"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Command);
+    const TRunResult Result = Admin(File, {Case.Command, Case.Name});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+
+    TEIniFile Store(File, Key);
+    EXPECT_EQ(MasterList(Store, Case.Kind), Case.Left);
+    EXPECT_FALSE(MasterListContains(Store, Case.Kind, Case.Name));
+    EXPECT_EQ(Store.ReadString(Schema::MainSection, ItemKey(Case.Kind, 2), "none"), "none");
+    EXPECT_FALSE(Store.SectionExists(Case.GoneSection));
+    Store.Release();
+    EXPECT_EQ(Admin(File, {Case.Command, Case.Name}).ExitCode, 1);  // no copy left to delete
+  }
+}
+
 TEST(AdminCommands, LogonCountsAccessesAndRefusesWithTheDialogTexts) {
   TTempDir Dir;
   const std::string Empty = Dir.File("Empty.Dat");
