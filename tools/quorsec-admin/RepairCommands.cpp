@@ -1,4 +1,5 @@
-// check and repair: records that no save could have written, found and dropped.
+// check and repair: records that no save could have written, found and dropped; lists whose
+// count claims items they do not hold, found and closed.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/runtime/InOutError.h"
+#include "schema/NumberedList.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Escaped.h"
 #include "tools/quorsec-admin/OperandChecks.h"
@@ -22,17 +24,34 @@ void List(const std::vector<TDamagedRecord> &Damaged, std::ostream &Out) {
   }
 }
 
+void List(const std::vector<TListGaps> &Gapped, std::ostream &Out) {
+  for (const TListGaps &List : Gapped) {
+    Out << "list [" << Escaped(List.Section) << "] " << List.Kind->CountKey << ": count "
+        << List.Count << ", " << List.Present << (List.Present == 1 ? " item" : " items")
+        << " present\n";
+  }
+}
+
 std::string Counted(std::size_t Count) {
   return std::to_string(Count) + (Count == 1 ? " damaged record" : " damaged records");
+}
+
+std::string CountedLists(std::size_t Count) {
+  return std::to_string(Count) + (Count == 1 ? " list" : " lists") + " with gaps";
 }
 
 void Check(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   TEIniFile Store = OpenStoreToRead(Line);
   const std::vector<TDamagedRecord> Damaged = Store.DamagedRecords();
+  const std::vector<TListGaps> Gapped = ListsWithGaps(Store);
   Store.Release();
   List(Damaged, Out);
-  if (!Damaged.empty()) throw ERefused(Counted(Damaged.size()) + "; repair drops them");
+  List(Gapped, Out);
+  if (!Damaged.empty() || !Gapped.empty()) {
+    throw ERefused(Counted(Damaged.size()) + ", " + CountedLists(Gapped.size()) +
+                   "; repair mends them");
+  }
 }
 
 // The copy must be on the disk before the file loses the records.
@@ -52,28 +71,36 @@ void CopyDurably(const std::string &From, const std::string &To) {
 void Repair(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   TEIniFile Store = OpenStoreToRead(Line);
-  if (Store.DamagedRecords().empty()) {
+  const std::vector<TDamagedRecord> Damaged = Store.DamagedRecords();
+  // In memory only until the release: the gaps are those the sound records leave.
+  const std::size_t Dropped = Store.DropDamagedRecords();
+  const std::vector<TListGaps> Gapped = ListsWithGaps(Store);
+  if (Dropped == 0 && Gapped.empty()) {
     Store.Release();
-    Out << "no damaged records\n";
+    Out << "no damaged records, no list with gaps\n";
     return;
   }
-  List(Store.DamagedRecords(), Out);
+  List(Damaged, Out);
+  List(Gapped, Out);
   // An absolute name, so that the message says where the backup lies.
   const std::string Path =
       std::filesystem::weakly_canonical(DataFilePath(Line.Operands.front())).string();
   const std::string Backup = TEIniFile::GetBackupPathBeside(Path);
   CopyDurably(Path, Backup);
-  const std::size_t Dropped = Store.DropDamagedRecords();
+  CloseListGaps(Store);
   Store.Release();
-  Out << "dropped " << Counted(Dropped) << "; the file as it was is in " << Backup << '\n';
+  Out << "dropped " << Counted(Dropped) << ", closed " << CountedLists(Gapped.size())
+      << "; the file as it was is in " << Backup << '\n';
 }
 
 const TCommand Commands[] = {
-    {"check", "FILE", 1, "list the records no save could have written; exit 1 when there are any",
+    {"check", "FILE", 1,
+     "list the records no save could have written and the lists whose count claims items they "
+     "do not hold; exit 1 when there are any",
      Check},
     {"repair", "FILE", 1,
      "copy the file to its backup name (FILE without extension .0, .1, ...), then drop its "
-     "damaged records",
+     "damaged records and rewrite each list with gaps as its items present, lowering its count",
      Repair},
 };
 
