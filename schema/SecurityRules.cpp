@@ -103,7 +103,8 @@ TDateTime PreviousAccessOrNow(const std::string &Text, TDateTime Current) {
 }  // namespace
 
 TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std::string &Password,
-                        const std::function<bool(const std::string &)> &UserExists) {
+                        const std::function<bool(const std::string &)> &UserExists,
+                        const TClock &Clock) {
   TLogonResult Result;
   if (ListCount(Store, MainSection, Lists::Users) == 0) {
     Result.Outcome = TLogonOutcome::NoUsersDefined;
@@ -126,7 +127,7 @@ TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std
     return Result;
   }
 
-  const TDateTime Current = Now();
+  const TDateTime Current = Clock();
   Result.PreviousAccess = PreviousAccessOrNow(
       Store.ReadString(Section, LastAccessKey, DateTimeToStr(Current)), Current);
   Store.WriteString(Section, LastAccessKey, DateTimeToStr(Current));
