@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+bash scripts/generate-locales.sh
+QUORSEC_REQUIRE_LOCALES=1 ctest --test-dir build --output-on-failure -j"$(nproc)"
