@@ -80,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
     TEIniFile Store(Path, Key);
     Read(Store);
     Store.DropDamagedRecords();
-    if (!ReadUnderWrongKey(Store)) CloseListGaps(Store);
-    if (!ListsWithGaps(Store).empty()) abort();  // closing left a gap
+    if (!ReadUnderWrongKey(Store)) {
+      CloseListGaps(Store);
+      if (!ListsWithGaps(Store).empty()) abort();  // closing left a gap
+    }
     Store.WriteString(Schema::MainSection, "Fuzz", std::to_string(Size));
     for (std::size_t I = 0; I < Store.Keys().size(); ++I) {
       if (Store.Sections()[I].empty() || Store.Keys()[I].empty()) continue;  // never saved

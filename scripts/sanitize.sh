@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORSEC_SANITIZE=ON \
+  -DQUORSEC_WERROR="${QUORSEC_WERROR:-OFF}" \
   -DQUORSEC_BUILD_EXAMPLES=OFF -DQUORSEC_BUILD_BENCH=OFF
 tests=(runtime_tests einifile_tests schema_tests admin_tool_tests save_reliability_tests)
 cmake --build build-sanitize -j"$(nproc)" --target "${tests[@]}"
