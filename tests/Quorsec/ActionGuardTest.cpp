@@ -21,9 +21,9 @@
 #include "Quorsec/ActionGuard.h"
 #include "Quorsec/Host.h"
 #include "platform/runtime/InOutError.h"
-#include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 

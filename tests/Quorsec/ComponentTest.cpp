@@ -9,10 +9,10 @@
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
-#include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
 #include "tests/support/DamagedRecords.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/SecurityFixture.h"
 
 namespace quorsec {

@@ -16,8 +16,8 @@
 
 #include "platform/ui/ComboBoxEvents.h"
 #include "platform/ui/ComboBoxItems.h"
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
+#include "tests/support/MessageRecorder.h"
 
 using namespace quorsec;
 
