@@ -1,8 +1,7 @@
 #include "dialogs/MemberLists.h"
 
 #include "Quorsec/Quorsec.h"
-#include "platform/ui/ListBoxRows.h"
-#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListBox.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ui/CloseButton.h"
 #include "platform/ui/FormSetup.h"
 #include "platform/ui/HandlerBoundary.h"
-#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
 #include "schema/NumberedList.h"

@@ -14,8 +14,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/ui/ComboBoxEvents.h"
-#include "platform/ui/ComboBoxItems.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Text8.h"
 #include "tests/support/MessageRecorder.h"
 
