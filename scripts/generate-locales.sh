@@ -11,13 +11,10 @@ for name in "${wanted[@]}"; do
   # `locale -a` spells the charset "utf8".
   if ! locale -a | grep -qx "${name%.UTF-8}.utf8"; then missing+=("$name"); fi
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
+[ ${#missing[@]} -gt 0 ] || exit 0
 echo "Generating locales: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 for name in "${missing[@]}"; do
-  $SUDO localedef -i "${name%.UTF-8}" -c -f UTF-8 "$name"
+  "${as_root[@]}" localedef -i "${name%.UTF-8}" -c -f UTF-8 "$name"
 done
