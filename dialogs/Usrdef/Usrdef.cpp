@@ -1,7 +1,5 @@
 #include "dialogs/Usrdef/Usrdef.h"
 
-#include <QKeyEvent>
-
 #include "Quorsec/Quorsec.h"
 #include "dialogs/MemberLists.h"
 #include "platform/runtime/TextConvert.h"
@@ -10,7 +8,6 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormSetup.h"
 #include "platform/ui/Glyphs.h"
-#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
@@ -38,7 +35,7 @@ TMouseDownHandler KeepingRightClicks(std::function<void(Qt::MouseButton, QPoint)
 
 }  // namespace
 
-TfrmDefineUser::TfrmDefineUser(QWidget *Owner) : QDialog(Owner) {
+TfrmDefineUser::TfrmDefineUser(QWidget *Owner) : TDialogForm(Owner) {
   setupUi(this);
   PrepareDialog(this, 397, 376, 13);
   MakeCloseButton(BitBtn1);
@@ -230,10 +227,6 @@ void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget 
   ShowMessage(Text);
 }
 
-void TfrmDefineUser::BitBtn1Click() {
-  close();
-}
-
 void TfrmDefineUser::cbIsAdminClick() {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;
@@ -254,15 +247,6 @@ void TfrmDefineUser::btnGroupDefClick() {
 void TfrmDefineUser::cbUserListExit() {
   cbUserList->setEditText(ToQString(Trim(UserName())));
   btnAddUserClick();
-}
-
-void TfrmDefineUser::showEvent(QShowEvent *Event) {
-  QDialog::showEvent(Event);
-  RunHandler([this] { FormShow(); });
-}
-
-void TfrmDefineUser::keyPressEvent(QKeyEvent *Event) {
-  Event->accept();
 }
 
 }  // namespace quorsec

@@ -2,18 +2,18 @@
 // The user setup dialog: every account in one window. The name box names the user every handler
 // works on; each change is written when it is made, and the controls then show the file again.
 
-#include <QDialog>
 #include <QPoint>
 #include <functional>
 #include <string>
 
+#include "dialogs/DialogForm.h"
 #include "ui_Usrdef.h"
 
 namespace quorsec {
 
 class TQuorSecurity;
 
-class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
+class TfrmDefineUser : public TDialogForm, public Ui::TfrmDefineUser {
   Q_OBJECT
 
  public:
@@ -22,7 +22,7 @@ class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
   TQuorSecurity *Security = nullptr;  // not owned
 
   void cbUserListChange();
-  void FormShow();
+  void FormShow() override;
   void btnChangePasswordClick();
   void btnAddUserClick();
   void btnDelUserClick();
@@ -42,16 +42,10 @@ class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
   // A right click shows the actions of the list's current group.
   void lbNotSelectedGroupsMouseDown(Qt::MouseButton Button, QPoint Position);
   void lbGroupsMouseDown(Qt::MouseButton Button, QPoint Position);
-  void BitBtn1Click();
   void cbIsAdminClick();
   void cbIsAdminKeyPress(char &Key);
   void btnGroupDefClick();
   void cbUserListExit();
-
- protected:
-  void showEvent(QShowEvent *Event) override;
-  // Enter and Escape mean nothing here: no default or cancel button.
-  void keyPressEvent(QKeyEvent *Event) override;
 
  private:
   // The text of the name box: the user every handler works on.

@@ -1,7 +1,5 @@
 #include "dialogs/grpdef/grpdef.h"
 
-#include <QKeyEvent>
-
 #include "Quorsec/Quorsec.h"
 #include "dialogs/MemberLists.h"
 #include "platform/runtime/TextConvert.h"
@@ -9,7 +7,6 @@
 #include "platform/ui/CloseButton.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormSetup.h"
-#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
@@ -21,7 +18,7 @@ namespace quorsec {
 
 TfrmDefineGroups *frmDefineGroups = nullptr;
 
-TfrmDefineGroups::TfrmDefineGroups(QWidget *Owner) : QDialog(Owner) {
+TfrmDefineGroups::TfrmDefineGroups(QWidget *Owner) : TDialogForm(Owner) {
   setupUi(this);
   PrepareDialog(this, 397, 224, 13);
   MakeCloseButton(BitBtn1);
@@ -124,19 +121,6 @@ void TfrmDefineGroups::lbActionsDragDrop(QObject *) {
 
 void TfrmDefineGroups::lbNotSelectedActionsDragDrop(QObject *) {
   btnDelActionClick();
-}
-
-void TfrmDefineGroups::BitBtn1Click() {
-  close();
-}
-
-void TfrmDefineGroups::showEvent(QShowEvent *Event) {
-  QDialog::showEvent(Event);
-  RunHandler([this] { FormShow(); });
-}
-
-void TfrmDefineGroups::keyPressEvent(QKeyEvent *Event) {
-  Event->accept();
 }
 
 }  // namespace quorsec
