@@ -105,8 +105,8 @@ struct TListGaps {
   std::size_t Present;
 };
 
-// Every list of the store that has a gap, Main's first where the file holds it first, found in
-// one pass per kind of list.
+// Every list of the store that has a gap: the user lists, then the group lists, then the action
+// lists, each kind in the order its sections first appear in the file; one pass per kind.
 std::vector<TListGaps> ListsWithGaps(const TEIniFile &Store);
 
 // Rewrites every list ListsWithGaps() finds as its items present, 1..n, with the count n: the
