@@ -1,6 +1,7 @@
 #include "dialogs/Usrdef/Usrdef.h"
 
 #include "Quorsec/Quorsec.h"
+#include "dialogs/DataFileChecks.h"
 #include "dialogs/MemberLists.h"
 #include "platform/runtime/TextConvert.h"
 #include "platform/ui/Click.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseDown.h"
 #include "platform/ui/Text8.h"
+#include "schema/ListedNames.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
@@ -95,7 +97,7 @@ void TfrmDefineUser::cbUserListChange() {
 }
 
 void TfrmDefineUser::FormShow() {
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = OpenStoreToShow(*Security);
   const TStrings Users = ReadList(Store, Schema::MainSection, Lists::Users);
   Store.Release();
   SetComboBoxItems(cbUserList, Users);
@@ -103,13 +105,14 @@ void TfrmDefineUser::FormShow() {
 
 void TfrmDefineUser::btnChangePasswordClick() {
   const std::string Name = UserName();
+  if (Name.empty()) return;  // nobody named, nothing to store
   const std::string Password = FromQString(ePassword->text());
-  TEIniFile Store = Security->OpenStore();
-  if (MasterListContains(Store, Lists::Users, Name)) {
+  WriteForListedUser([&] {
+    TEIniFile Store = Security->OpenStore();
     CheckNameLength("password", Password);
     SetUserPassword(Store, Name, Password);
-  }
-  Store.Release();
+    Store.Release();
+  });
 }
 
 void TfrmDefineUser::btnAddUserClick() {
@@ -141,34 +144,42 @@ void TfrmDefineUser::btnDelUserClick() {
   FormShow();
 }
 
-void TfrmDefineUser::MoveForNamedUser(const std::function<void(const std::string &)> &Move) {
+void TfrmDefineUser::WriteForListedUser(const std::function<void()> &Write) {
+  WriteUnlessStale(Write, [this] {
+    FormShow();
+    cbUserListChange();
+  });
+}
+
+void TfrmDefineUser::MoveForNamedUser(const TListKind &Kind,
+                                      const std::function<void(const TMemberListOf &)> &Move) {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;  // no section "User_" for a name nobody typed
-  Move(Schema::UserSection(Name));
+  WriteForListedUser([&] { Move(TMemberListOf{Lists::Users, Name, Kind}); });
   cbUserListChange();
 }
 
 void TfrmDefineUser::btnAddGroupClick() {
-  MoveForNamedUser([this](const std::string &Section) {
-    GrantSelected(*Security, Section, Lists::Groups, lbNotSelectedGroups);
+  MoveForNamedUser(Lists::Groups, [this](const TMemberListOf &List) {
+    GrantSelected(*Security, List, lbNotSelectedGroups);
   });
 }
 
 void TfrmDefineUser::btnDelGroupClick() {
-  MoveForNamedUser([this](const std::string &Section) {
-    WithdrawSelected(*Security, Section, Lists::Groups, lbGroups);
+  MoveForNamedUser(Lists::Groups, [this](const TMemberListOf &List) {
+    WithdrawSelected(*Security, List, lbGroups);
   });
 }
 
 void TfrmDefineUser::btnAddActionClick() {
-  MoveForNamedUser([this](const std::string &Section) {
-    GrantSelected(*Security, Section, Lists::Actions, lbNotSelectedActions);
+  MoveForNamedUser(Lists::Actions, [this](const TMemberListOf &List) {
+    GrantSelected(*Security, List, lbNotSelectedActions);
   });
 }
 
 void TfrmDefineUser::btnDelActionClick() {
-  MoveForNamedUser([this](const std::string &Section) {
-    WithdrawSelected(*Security, Section, Lists::Actions, lbActions);
+  MoveForNamedUser(Lists::Actions, [this](const TMemberListOf &List) {
+    WithdrawSelected(*Security, List, lbActions);
   });
 }
 
@@ -230,9 +241,12 @@ void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget 
 void TfrmDefineUser::cbIsAdminClick() {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;
-  TEIniFile Store = Security->OpenStore();
-  SetAdministrator(Store, Name, cbIsAdmin->isChecked());
-  Store.Release();
+  const bool Administrator = cbIsAdmin->isChecked();
+  WriteForListedUser([&] {
+    TEIniFile Store = Security->OpenStore();
+    SetAdministrator(Store, Name, Administrator);
+    Store.Release();
+  });
 }
 
 void TfrmDefineUser::cbIsAdminKeyPress(char &) {

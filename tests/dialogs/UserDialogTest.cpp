@@ -303,15 +303,18 @@ TEST_F(UserDialog, StoringAPasswordOnlyForAUser) {
     Form.ePassword->setText(Case.Typed);
     Security.Loads = 0;
     Form.btnChangePasswordClick();
-    EXPECT_EQ(Security.Loads, 1);  // the lookup and the write in one load
     const TStrings Stored = Section(std::string("User_") + Case.Name);
     EXPECT_EQ(Stored, Case.Stored == nullptr ? TStrings{}
                                              : TStrings{std::string("Password=") + Case.Stored});
+    if (Case.Stored != nullptr) {
+      EXPECT_EQ(Security.Loads, 1);  // the lookup and the write in one load
+    }
   }
-  EXPECT_TRUE(Messages.Messages().empty());
+  EXPECT_EQ(Messages.Messages(),
+            (TMessages{{TMessageKind::Information, "User \"Nobody\" no longer exists."}}));
 }
 
-TEST_F(UserDialog, TheMarkerFollowsTheBoxForAnyTypedName) {
+TEST_F(UserDialog, TheMarkerFollowsTheBoxForAUserOnly) {
   struct {
     const char *Name;
     bool Ticked;
@@ -319,7 +322,7 @@ TEST_F(UserDialog, TheMarkerFollowsTheBoxForAnyTypedName) {
   } Cases[] = {
       {"Bob", true, {"Password=b", "DefUser=MayManage"}},
       {"Bob", false, {"Password=b", "DefUser=ThisIsATest"}},
-      {"Typed", true, {"DefUser=MayManage"}},
+      {"Typed", true, {}},  // no user: a marker there would wait for a user added later
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(std::string(Case.Name) + (Case.Ticked ? " ticked" : " cleared"));
@@ -328,6 +331,9 @@ TEST_F(UserDialog, TheMarkerFollowsTheBoxForAnyTypedName) {
     Form.cbIsAdminClick();
     EXPECT_EQ(Section(std::string("User_") + Case.Name), Case.Section);
   }
+  EXPECT_EQ(Messages.Messages(),
+            (TMessages{{TMessageKind::Information, "User \"Typed\" no longer exists."}}));
+  EXPECT_FALSE(Form.cbIsAdmin->isChecked());  // shows the file again
   const auto Bytes = ReadBytes(DataFile());
   Form.cbUserList->setEditText("");
   Form.cbIsAdminClick();
