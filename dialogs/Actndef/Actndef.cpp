@@ -1,15 +1,12 @@
 #include "dialogs/Actndef/Actndef.h"
 
-#include <QKeyEvent>
-
 #include "Quorsec/Quorsec.h"
 #include "dialogs/Actndef/MenuImport.h"
 #include "dialogs/DataFileChecks.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/CloseButton.h"
 #include "platform/ui/FormSetup.h"
-#include "platform/ui/HandlerBoundary.h"
-#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
 #include "schema/NumberedList.h"
@@ -24,7 +21,7 @@ namespace {
 constexpr int ActionRowHeight = 16;
 }  // namespace
 
-TfrmActions::TfrmActions(QWidget *Owner) : QDialog(Owner) {
+TfrmActions::TfrmActions(QWidget *Owner) : TDialogForm(Owner) {
   setupUi(this);
   PrepareDialog(this, 556, 378, 13);
   MakeCloseButton(BitBtn1);
@@ -75,19 +72,6 @@ void TfrmActions::btnAddFromMnuClick() {
   // A caption too long to store stops the import before anything is added.
   Security->AddActions(Names);
   FormShow();
-}
-
-void TfrmActions::BitBtn1Click() {
-  close();
-}
-
-void TfrmActions::showEvent(QShowEvent *Event) {
-  QDialog::showEvent(Event);
-  RunHandler([this] { FormShow(); });
-}
-
-void TfrmActions::keyPressEvent(QKeyEvent *Event) {
-  Event->accept();
 }
 
 }  // namespace quorsec

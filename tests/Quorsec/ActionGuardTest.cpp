@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 #include <memory>
@@ -21,10 +22,10 @@
 #include "Quorsec/ActionGuard.h"
 #include "Quorsec/Host.h"
 #include "platform/runtime/InOutError.h"
-#include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
 #include "tests/support/MenuProbe.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -360,6 +361,39 @@ TEST_F(ActionGuard, HostCodeThatAnswersEveryChangeDoesNotWinOrLoop) {
   LogOnAs("Anna", "pw");
   LogOnAs("Bob", "bob");
   EXPECT_FALSE(Window.Print->isEnabled());
+}
+
+TEST_F(ActionGuard, HostCodeThatDeletesAnActionTheGuardDisablesLeavesTheGuardWorking) {
+  QActionGroup Files(&Window);  // so the guard disables the action itself, not through a mask
+  Files.setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  Files.addAction(Window.Open);
+  LogOnAs("Anna", "pw");
+  Security.GuardActions(&Window);
+  ASSERT_TRUE(Window.Open->isEnabled());
+  const QPointer<QAction> Open = Window.Open;
+  QObject::connect(Window.Open, &QAction::enabledChanged, [&Open](bool Enabled) {
+    if (!Enabled) delete Open.data();
+  });
+  LogOnAs("Bob", "bob");
+  EXPECT_TRUE(Open.isNull());
+  EXPECT_TRUE(Window.Save->isEnabled());
+  EXPECT_FALSE(Window.Cut->isEnabled());
+  LogOnAs("Anna", "pw");
+  EXPECT_TRUE(Window.Cut->isEnabled());
+  EXPECT_FALSE(Window.Save->isEnabled());
+}
+
+TEST_F(ActionGuard, SeparatorsAreNeverGuarded) {
+  Security.GuardActions(&Window);  // nobody logged on: every guarded action is off
+  QMenu *File = Window.menuBar()->actions().front()->menu();
+  QAction *Later = File->addSeparator();
+  QAction *Separators[] = {File->actions().at(2), Later};
+  for (QAction *Separator : Separators) {
+    ASSERT_TRUE(Separator->isSeparator());
+    EXPECT_TRUE(Separator->isEnabled());
+    EXPECT_EQ(Separator->actionGroup(), nullptr);
+  }
+  EXPECT_FALSE(Window.Open->isEnabled());
 }
 
 TEST_F(ActionGuard, NobodyLoggedOnDisablesEverythingGuarded) {

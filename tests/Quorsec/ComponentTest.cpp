@@ -11,10 +11,11 @@
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
-#include "platform/ui/MessageRecorder.h"
 #include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
+#include "tests/support/DamagedRecords.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -327,9 +328,55 @@ TEST_F(ComponentLogon, NobodyLoggedOnNeverOpensTheFile) {
   TTempProject Unreachable("/nonexistent-dir/Project.ui");
   SetToolServices(&Unreachable);
   EXPECT_THROW(Security.UserExist("x"), EInOutError);  // opening the file would fail
+  Security.Loads = 0;
   EXPECT_FALSE(Security.TestAccess("File_&Open"));
   EXPECT_FALSE(Security.ChangePasswordEx("", "new"));
+  // Nobody is no administrator, whatever a section "User_" says, and the setup dialogs stay shut.
+  EXPECT_FALSE(Security.IsAdministrator());
+  TModalScript Script([](QDialog &) {});
+  Security.Setup();
+  Security.GroupSetup();
+  EXPECT_FALSE(Script.Ran());
+  EXPECT_EQ(Security.Loads, 0);
   SetToolServices(&Project);
+}
+
+TEST_F(ComponentLogon, ALogonWhoseSaveFailsIsReportedAndDoesNotCount) {
+  // Under the empty key, so that a damaged record can be laid into the file as damage leaves it.
+  Security.setPassword("");
+  TEIniFile Store(DataFile(), "");
+  AppendToList(Store, "Main", Lists::Users, {"Anna", "Manager"});
+  Store.WriteString("User_Anna", "Password", "pw");
+  Store.WriteString("User_Manager", "Password", "");
+  Store.Release();
+  ASSERT_TRUE(Security.LogonEx("Manager", ""));
+  auto Bytes = ReadBytes(DataFile());
+  AppendRecord(Bytes, UnterminatedRecord());  // no save may write it back
+  WriteBytes(DataFile(), Bytes);
+
+  QSignalSpy Changed(&Security, &TQuorSecurity::UserChanged);
+  EXPECT_THROW(Security.LogonEx("Anna", "pw"), std::exception);
+  EXPECT_FALSE(Security.Active());
+  EXPECT_EQ(Security.UserName(), "Manager");
+  EXPECT_EQ(Security.UserPassword(), "");
+  EXPECT_EQ(Security.UserAccessCount(), 1);
+  EXPECT_EQ(Changed.count(), 0);
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
+
+  // Through the dialog: the failure is shown and the dialog stays open, nobody logged on by it.
+  TMessageRecorder Messages;
+  TfrmLogon Form;
+  Form.Security = &Security;
+  Form.eUserName->setText("Anna");
+  Form.ePassword->setText("pw");
+  Form.btnOk->click();
+  EXPECT_FALSE(Form.LoggedOn);
+  EXPECT_EQ(Form.result(), 0);
+  ASSERT_EQ(Messages.Messages().size(), 1u);
+  EXPECT_NE(Messages.Messages()[0].Text.find("is damaged"), std::string::npos)
+      << Messages.Messages()[0].Text;
+  EXPECT_EQ(Security.UserName(), "Manager");
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
 }
 
 TEST_F(ComponentLogon, AccessTestAnswersForTheLoggedOnUser) {

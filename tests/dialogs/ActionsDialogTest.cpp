@@ -15,11 +15,11 @@
 #include "Quorsec/MenuCaption.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Actndef/MenuImport.h"
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
 #include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
