@@ -43,8 +43,9 @@ std::string TQuorSecurity::GetIniName() const {
   return Directory + ExtractFileName(FDatFile);
 }
 
-TEIniFile TQuorSecurity::OpenStore() const {
-  return OpenDataFile(GetIniName(), FPassword);
+TEIniFile TQuorSecurity::OpenStoreFor(TStoreAccess Access) const {
+  return OpenDataFile(GetIniName(), FPassword,
+                      {.Access = Access, .LockWait = std::chrono::milliseconds(FLockWait)});
 }
 
 bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APassword) {
@@ -70,7 +71,7 @@ bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APa
 }
 
 bool TQuorSecurity::Listed(const TListKind &Kind, const std::string &Name) const {
-  TEIniFile Store = OpenStore();
+  TEIniFile Store = OpenStoreToRead();
   const bool Found = MasterListContains(Store, Kind, Name);
   Store.Release();
   return Found;
@@ -108,7 +109,7 @@ void TQuorSecurity::AddActions(const std::vector<std::string> &Names) {
 
 bool TQuorSecurity::TestAccess(const std::string &Action) const {
   if (FUserName.empty()) return false;
-  TEIniFile Store = OpenStore();
+  TEIniFile Store = OpenStoreToRead();
   const bool Allowed = UserMayPerform(Store, FUserName, Action);
   Store.Release();
   return Allowed;
@@ -116,7 +117,7 @@ bool TQuorSecurity::TestAccess(const std::string &Action) const {
 
 std::unordered_set<std::string> TQuorSecurity::GrantedActions() const {
   if (FUserName.empty()) return {};
-  TEIniFile Store = OpenStore();
+  TEIniFile Store = OpenStoreToRead();
   std::unordered_set<std::string> Granted = quorsec::GrantedActions(Store, FUserName);
   Store.Release();
   return Granted;
@@ -124,7 +125,7 @@ std::unordered_set<std::string> TQuorSecurity::GrantedActions() const {
 
 bool TQuorSecurity::IsAdministrator() const {
   if (FUserName.empty()) return false;
-  TEIniFile Store = OpenStore();
+  TEIniFile Store = OpenStoreToRead();
   const bool Administrator = quorsec::IsAdministrator(Store, FUserName);
   Store.Release();
   return Administrator;

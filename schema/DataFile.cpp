@@ -16,8 +16,8 @@ bool ReadUnderWrongKey(const TEIniFile &Store) {
   return Store.EntryCount() > 0;
 }
 
-TEIniFile OpenDataFile(const std::string &Path, const std::string &Key) {
-  TEIniFile Store(Path, Key);
+TEIniFile OpenDataFile(const std::string &Path, const std::string &Key, TStoreOptions Options) {
+  TEIniFile Store(Path, Key, Options);
   if (ReadUnderWrongKey(Store)) Store.RefuseSaves(WrongFileKeyMessage);
   return Store;
 }

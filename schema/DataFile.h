@@ -17,9 +17,10 @@ inline const std::string WrongFileKeyMessage = "the file key does not open this 
 // damaged record does not count: a record written under another key may decode as "Main" too.
 bool ReadUnderWrongKey(const TEIniFile &Store);
 
-// The store on Path under Key. When it reads as under a wrong key, reads go on (a user is not
-// found, access is refused) but a save throws ESaveRefused with WrongFileKeyMessage: written back,
-// the garbage would replace every entry for readers with the right key.
-TEIniFile OpenDataFile(const std::string &Path, const std::string &Key);
+// The store on Path under Key, for reading or writing as Options say. When it reads as under a
+// wrong key, reads go on (a user is not found, access is refused) but a save throws ESaveRefused
+// with WrongFileKeyMessage: written back, the garbage would replace every entry for readers with
+// the right key.
+TEIniFile OpenDataFile(const std::string &Path, const std::string &Key, TStoreOptions Options = {});
 
 }  // namespace quorsec

@@ -45,7 +45,7 @@ std::string TfrmDefineGroups::GroupName() const {
 }
 
 void TfrmDefineGroups::FormShow() {
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = Security->OpenStoreToRead();
   const TStrings Groups = ReadList(Store, Schema::MainSection, Lists::Groups);
   Store.Release();
   SetComboBoxItems(cbGroupList, Groups);
@@ -54,7 +54,7 @@ void TfrmDefineGroups::FormShow() {
 void TfrmDefineGroups::cbGroupListChange() {
   const std::string Group = GroupName();
   if (Group.empty()) return;  // the lists go on showing the last group
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = Security->OpenStoreToRead();
   ShowMemberList(Store, Schema::GroupSection(Group), Lists::Actions, lbActions,
                  lbNotSelectedActions);
   Store.Release();

@@ -35,24 +35,27 @@ TEST(Component, DefaultsAndPublishedProperties) {
   EXPECT_EQ(Security.UserAccessCount(), 0);
   EXPECT_EQ(Security.UserLastAccess(), 0.0);
   EXPECT_EQ(Security.UserName(), "");
+  EXPECT_EQ(Security.LockWait(), 5000);
 
   // The order and writability a form designer shows.
   const QMetaObject *Meta = Security.metaObject();
   const struct {
     const char *Name;
     bool Writable;
-  } Expected[] = {{"DatFile", true},          {"Password", true},        {"Active", false},
-                  {"UserAccessCount", false}, {"UserLastAccess", false}, {"AutoIdentify", true},
-                  {"ShowUserInterface", true}};
+  } Expected[] = {{"DatFile", true},           {"Password", true},        {"Active", false},
+                  {"UserAccessCount", false},  {"UserLastAccess", false}, {"AutoIdentify", true},
+                  {"ShowUserInterface", true}, {"LockWait", true}};
   const int First = Meta->propertyOffset();
-  ASSERT_EQ(Meta->propertyCount() - First, 7);
-  for (int I = 0; I < 7; ++I) {
+  ASSERT_EQ(Meta->propertyCount() - First, static_cast<int>(std::size(Expected)));
+  for (int I = 0; I < static_cast<int>(std::size(Expected)); ++I) {
     SCOPED_TRACE(Expected[I].Name);
     EXPECT_STREQ(Meta->property(First + I).name(), Expected[I].Name);
     EXPECT_EQ(Meta->property(First + I).isWritable(), Expected[I].Writable);
   }
   EXPECT_TRUE(Security.setProperty("DatFile", QString("Other.Dat")));
   EXPECT_EQ(Security.DatFile(), "Other.Dat");
+  EXPECT_TRUE(Security.setProperty("LockWait", 250));
+  EXPECT_EQ(Security.LockWait(), 250);
 }
 
 TEST(Component, DataFileSitsBesideTheExecutableAtRunTime) {

@@ -4,17 +4,35 @@
 
 namespace quorsec {
 
-TEIniFile OpenStore(const TCommandLine &Line) {
-  TEIniFile Store = OpenDataFile(DataFilePath(Line.Operands.front()), Line.FileKey);
+namespace {
+
+TEIniFile Open(const TCommandLine &Line, TStoreAccess Access) {
+  TEIniFile Store = OpenDataFile(DataFilePath(Line.Operands.front()), Line.FileKey,
+                                 {.Access = Access, .LockWait = Line.LockWait});
   if (ReadUnderWrongKey(Store)) throw EFileError(WrongFileKeyMessage + " (wrong --key?)");
   return Store;
 }
 
-TEIniFile OpenStoreToRead(const TCommandLine &Line) {
+void RequireExisting(const TCommandLine &Line) {
   if (!TRecordFile::Exists(DataFilePath(Line.Operands.front()))) {
     throw EFileError("no such data file");
   }
-  return OpenStore(Line);
+}
+
+}  // namespace
+
+TEIniFile OpenStore(const TCommandLine &Line) {
+  return Open(Line, TStoreAccess::Write);
+}
+
+TEIniFile OpenStoreToRead(const TCommandLine &Line) {
+  RequireExisting(Line);
+  return Open(Line, TStoreAccess::Read);
+}
+
+TEIniFile OpenExistingStore(const TCommandLine &Line) {
+  RequireExisting(Line);
+  return Open(Line, TStoreAccess::Write);
 }
 
 }  // namespace quorsec

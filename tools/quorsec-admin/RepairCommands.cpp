@@ -51,7 +51,7 @@ void CopyDurably(const std::string &From, const std::string &To) {
 
 void Repair(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStoreToRead(Line);
+  TEIniFile Store = OpenExistingStore(Line);
   if (Store.DamagedRecords().empty()) {
     Store.Release();
     Out << "no damaged records\n";
