@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <set>
 
+#include "EIniFile/RecordFormat.h"
 #include "EIniFile/TEIniFile.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
 #include "tests/support/DamagedRecords.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -37,22 +39,53 @@ struct TFault {
   std::string Error;  // errno as a number, or KILL
 };
 
-// quorsec-admin with one system call failing, through the preloaded shim.
-TRunResult AdminFailing(const TFault &Fault, const std::vector<std::string> &Arguments) {
-  std::vector<std::string> Full = {
-      std::string("LD_PRELOAD=") + QUORSEC_FAULT_SHIM,
-      // The sanitizer runtime asks to be loaded first; the shim only wraps system calls.
-      "ASAN_OPTIONS=verify_asan_link_order=0", "QUORSEC_FAULT_CALL=" + Fault.Call,
-      "QUORSEC_FAULT_MATCH=" + Fault.Match, "QUORSEC_FAULT_NTH=" + std::to_string(Fault.Nth),
-      "QUORSEC_FAULT_ERRNO=" + Fault.Error, QUORSEC_ADMIN};
+// As a site's user rather than root, when the suite runs as root: a directory without write
+// permission then means to the tool what it means to that user.
+std::vector<std::string> AsNobody() {
+  if (::geteuid() != 0) return {};
+  return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+// quorsec-admin with one system call failing, through the preloaded shim; RunAs prefixes the
+// command (AsNobody()).
+TRunResult AdminFailing(const TFault &Fault, const std::vector<std::string> &Arguments,
+                        const std::vector<std::string> &RunAs = {}) {
+  std::vector<std::string> Full = RunAs;
+  Full.insert(
+      Full.end(),
+      {"/usr/bin/env", std::string("LD_PRELOAD=") + QUORSEC_FAULT_SHIM,
+       // The sanitizer runtime asks to be loaded first; the shim only wraps system calls.
+       "ASAN_OPTIONS=verify_asan_link_order=0", "QUORSEC_FAULT_CALL=" + Fault.Call,
+       "QUORSEC_FAULT_MATCH=" + Fault.Match, "QUORSEC_FAULT_NTH=" + std::to_string(Fault.Nth),
+       "QUORSEC_FAULT_ERRNO=" + Fault.Error, QUORSEC_ADMIN});
   Full.insert(Full.end(), Arguments.begin(), Arguments.end());
   Full.insert(Full.end(), {"--key", Key});
-  return RunProgram("/usr/bin/env", Full);
+  return RunProgram(Full.front(), std::vector<std::string>(Full.begin() + 1, Full.end()));
 }
 
 TStrings Users(const std::string &File) {
   TEIniFile Store(File, Key);
   return ReadList(Store, Schema::MainSection, Lists::Users);
+}
+
+// Every entry, in order, as a reader sees it.
+TStrings Entries(const std::string &File) {
+  TEIniFile Store(File, Key, {.Access = TStoreAccess::Read});
+  TStrings All;
+  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
+    All.push_back(std::string(Store.EntrySection(I)) + '\t' + std::string(Store.EntryIdent(I)) +
+                  '\t' + std::string(Store.EntryValue(I)));
+  }
+  return All;
+}
+
+// Whether any whole record carries the salt 0 that only an undo journal writes.
+bool HoldsJournalRecords(const std::vector<std::uint8_t> &Bytes) {
+  for (std::size_t At = 0; At + RecordFormat::RecordSize <= Bytes.size();
+       At += RecordFormat::RecordSize) {
+    if (Bytes[At + RecordFormat::SaltOffset] == 0) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> DirectoryEntries(const std::filesystem::path &Directory) {
@@ -133,6 +166,66 @@ TEST(SaveReliability, AKillAtEachStepLeavesOldOrNewContentAndTheNextSaveCleansUp
     EXPECT_EQ(DirectoryEntries(Directory), (std::vector<std::string>{"Sec.Dat"}));
     EXPECT_EQ(Users(File).back(), "carol");
   }
+}
+
+// A site's shared file: its users may write it but not the directory, so every save is in place.
+TEST(SaveReliability, AKillAtAnyWriteOrSyncOfAnInPlaceSaveLeavesOldOrNewAndTheNextWriterRollsBack) {
+  TTempDir Scratch;
+  const std::string Directory = Scratch.File("shared");
+  std::filesystem::create_directory(Directory);
+  const std::string File = Directory + "/Sec.Dat";
+  {
+    TEIniFile Store(File, Key);
+    for (int I = 0; I < 2500; ++I) AddUserWithPassword(Store, "user" + std::to_string(I), "p");
+    Store.Release();
+  }
+  ASSERT_EQ(::chmod(File.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(Directory.c_str(), 0555), 0);
+  const auto Pristine = ReadBytes(File);
+  const TStrings Old = Entries(File);
+
+  const std::vector<std::string> Commands[] = {
+      {"delete-user", File, "user1234"},                  // shorter: no room to pad
+      {"add-user", File, "newcomer", "--password", "n"},  // longer: the copy lies past it
+  };
+  struct stat Before {};
+  ASSERT_EQ(::stat(File.c_str(), &Before), 0);
+  for (const auto &Command : Commands) {
+    WriteBytes(File, Pristine);
+    ASSERT_EQ(AdminFailing({"none", File, 1, "KILL"}, Command, AsNobody()).ExitCode, 0);
+    const TStrings New = Entries(File);
+    ASSERT_NE(New, Old);
+    struct stat Saved {};
+    ASSERT_EQ(::stat(File.c_str(), &Saved), 0);
+    ASSERT_EQ(Saved.st_ino, Before.st_ino);  // rewritten in place, not replaced
+    for (const char *Call : {"write", "fsync", "ftruncate"}) {
+      for (int Nth = 1;; ++Nth) {
+        SCOPED_TRACE(Command.front() + " killed at " + Call + " #" + std::to_string(Nth));
+        WriteBytes(File, Pristine);
+        const TRunResult Run = AdminFailing({Call, File, Nth, "KILL"}, Command, AsNobody());
+        if (Run.ExitCode == 0) break;  // the save makes fewer such calls
+        ASSERT_EQ(Run.ExitCode, -1) << Run.Err;
+
+        // A reader, which cannot write, sees the old or the new content and leaves the file be.
+        const auto Left = ReadBytes(File);
+        const TStrings Seen = Entries(File);
+        EXPECT_TRUE(Seen == Old || Seen == New) << Seen.size() << " entries";
+        EXPECT_EQ(ReadBytes(File), Left);
+
+        // The next writer undoes an unfinished save before it reads.
+        TEIniFile(File, Key).Release();
+        const auto After = ReadBytes(File);
+        EXPECT_FALSE(HoldsJournalRecords(After));
+        if (Seen == Old) {
+          EXPECT_EQ(After, Pristine);
+        } else {
+          EXPECT_EQ(After, Left);
+        }
+        EXPECT_EQ(Entries(File), Seen);
+      }
+    }
+  }
+  ::chmod(Directory.c_str(), 0755);
 }
 
 TEST(SaveReliability, TwoWritersAtOnceKeepEveryAddition) {
