@@ -12,8 +12,10 @@
 #include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
+#include "tests/support/Unprivileged.h"
 
 using namespace quorsec;
 
@@ -234,6 +236,56 @@ TEST_F(ComponentLogon, AccessTestAnswersForTheLoggedOnUser) {
   EXPECT_EQ(ReadBytes(DataFile()), Bytes);  // asking changes nothing on disk
   ASSERT_TRUE(Security.LogonEx("Manager", ""));
   EXPECT_FALSE(Security.TestAccess("File_&Open"));
+}
+
+TEST_F(ComponentLogon, ReadsShareTheFileAndEveryOperationWaitsAtMostLockWait) {
+  WriteSampleUsers();
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  Security.setLockWait(50);
+  const std::string Refusal =
+      "cannot lock " + DataFile() + ": another process holds it (waited 50 ms)";
+  const auto RefusedWithTimeout = [&](const std::function<void()> &Operation) {
+    try {
+      Operation();
+    } catch (const EInOutError &Error) {
+      return Error.ErrorCode() == ETIMEDOUT && Error.what() == Refusal;
+    }
+    return false;
+  };
+  {
+    const THeldStore Reader(DataFile(), "file key", TStoreAccess::Read);
+    EXPECT_TRUE(Security.TestAccess("Edit_Cut"));
+    EXPECT_TRUE(Security.UserExist("Anna"));
+    EXPECT_TRUE(Security.GroupExist("Staff"));
+    EXPECT_TRUE(Security.ActionExist("File_&Open"));
+    EXPECT_FALSE(Security.IsAdministrator());
+    EXPECT_TRUE(RefusedWithTimeout([&] { Security.ChangePasswordEx("pw", "new"); }));
+  }
+  {
+    const THeldStore Writer(DataFile(), "file key", TStoreAccess::Write);
+    EXPECT_TRUE(RefusedWithTimeout([&] { Security.TestAccess("Edit_Cut"); }));
+    EXPECT_TRUE(RefusedWithTimeout([&] { Security.UserExist("Anna"); }));
+  }
+  EXPECT_TRUE(Security.ChangePasswordEx("pw", "new"));
+}
+
+TEST_F(ComponentLogon, ReadsNeedOnlyTheRightToReadTheFile) {
+  WriteSampleUsers();
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  ASSERT_EQ(::chmod(DataFile().c_str(), 0444), 0);
+  const auto Bytes = ReadBytes(DataFile());
+  const int Status = RunUnprivileged([&] {
+    try {
+      return Security.TestAccess("Edit_Cut") && Security.UserExist("Anna") &&
+                     Security.GroupExist("Staff") && !Security.IsAdministrator()
+                 ? 0
+                 : 1;
+    } catch (const std::exception &) {
+      return 2;
+    }
+  });
+  EXPECT_EQ(Status, 0);
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
 }
 
 TEST_F(ComponentLogon, PasswordChangeOfTheLoggedOnUser) {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "EIniFile/TEIniFile.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -65,32 +65,6 @@ TEST(SharedFile, AUserWhoMayOnlyReadTheFileCanReadButNotWrite) {
   }
 }
 
-// A child holds a store on File until told to go; returns its pid once it holds it.
-pid_t HoldInChild(const std::string &File, TStoreAccess Access, int (&Go)[2]) {
-  int Ready[2];
-  if (::pipe(Ready) != 0 || ::pipe(Go) != 0) return -1;
-  const pid_t Child = ::fork();
-  if (Child == 0) {
-    TEIniFile Store(File, "", {.Access = Access});
-    (void)!::write(Ready[1], "x", 1);
-    char Byte = 0;
-    (void)!::read(Go[0], &Byte, 1);
-    ::_exit(0);
-  }
-  char Byte = 0;
-  (void)!::read(Ready[0], &Byte, 1);
-  ::close(Ready[0]);
-  ::close(Ready[1]);
-  return Child;
-}
-
-void Release(pid_t Child, int (&Go)[2]) {
-  (void)!::write(Go[1], "x", 1);
-  ::waitpid(Child, nullptr, 0);
-  ::close(Go[0]);
-  ::close(Go[1]);
-}
-
 TEST(SharedFile, ReadersDoNotWaitForEachOtherAndAWriterGivesUpAfterItsLockWait) {
   TTempDir Dir;
   const std::string File = Seeded(Dir);
@@ -109,13 +83,13 @@ TEST(SharedFile, ReadersDoNotWaitForEachOtherAndAWriterGivesUpAfterItsLockWait) 
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    int Go[2];
-    const pid_t Holder = HoldInChild(File, Case.Held, Go);
-    ASSERT_GT(Holder, 0);
     std::vector<std::string> Command = Case.Command;
     Command.insert(Command.end(), {"--lock-wait", "0.05"});
-    const TRunResult Result = Admin(Command);
-    Release(Holder, Go);
+    TRunResult Result;
+    {
+      const THeldStore Holder(File, "", Case.Held);
+      Result = Admin(Command);
+    }
     EXPECT_EQ(Result.ExitCode, Case.ExitCode) << Result.Err;
     if (Case.ExitCode != 0) {
       EXPECT_EQ(Result.Err, "quorsec-admin: cannot lock " + File +
