@@ -1,7 +1,9 @@
 // quorsec-admin's saves under failure: injected errors and kills at each step of a save, two
 // writers at once, a wrong file key, damaged records, an output nobody can read.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "EIniFile/RecordFormat.h"
@@ -348,6 +351,84 @@ TEST(SaveReliability, TheRepairBackupLiesBesideTheFileWhenItsDirectoryNameHoldsA
   EXPECT_NE(Repair.Out.find("the file as it was is in " + Backup), std::string::npos) << Repair.Out;
   ASSERT_TRUE(std::filesystem::exists(Backup));
   EXPECT_EQ(ReadBytes(Backup), Bytes);
+}
+
+TEST(SaveReliability, CheckReportsACutShortLastRecordAndWhatIsNoRegularFile) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  ASSERT_EQ(Admin({"add-user", File, "alice", "--password", "a"}, "").ExitCode, 0);
+  const auto Sound = ReadBytes(File);
+  const std::size_t Next = Sound.size() / RecordFormat::RecordSize + 1;
+  auto Bytes = Sound;
+  Bytes.resize(Bytes.size() + 100, 'x');
+  WriteBytes(File, Bytes);
+  const TRunResult Cut = Admin({"check", File}, "");
+  EXPECT_EQ(Cut.ExitCode, 1);
+  EXPECT_EQ(Cut.Out, "record " + std::to_string(Next) + ": cut short: 100 of 514 bytes\n");
+  EXPECT_EQ(Cut.Err, "quorsec-admin: " + File +
+                         ": the last record is cut short, and the next save drops it\n");
+
+  Bytes = Sound;
+  AppendRecord(Bytes, UnterminatedRecord());
+  Bytes.resize(Bytes.size() + 7, 'y');
+  WriteBytes(File, Bytes);
+  const TRunResult Both = Admin({"check", File}, "");
+  EXPECT_EQ(Both.ExitCode, 1);
+  EXPECT_EQ(Both.Out, "record " + std::to_string(Next) + ": [Main] " + std::string(508, 'K') +
+                          ": its text is not terminated inside the record\nrecord " +
+                          std::to_string(Next + 1) + ": cut short: 7 of 514 bytes\n");
+  EXPECT_NE(Both.Err.find("1 damaged record; repair drops them; the last record is cut short"),
+            std::string::npos)
+      << Both.Err;
+  EXPECT_EQ(ReadBytes(File), Bytes);
+
+  const std::string Fifo = Dir.File("fifo");
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0666), 0);
+  const TRunResult Special = Admin({"check", Fifo}, "");
+  EXPECT_EQ(Special.ExitCode, 3);
+  EXPECT_EQ(Special.Err,
+            "quorsec-admin: cannot open " + Fifo + ": it is a FIFO, not a data file\n");
+}
+
+// The peak resident memory, in KiB, of quorsec-admin run on Arguments, its output discarded.
+long PeakMemoryOf(const std::vector<std::string> &Arguments) {
+  std::vector<char *> Argv = {const_cast<char *>(QUORSEC_ADMIN)};
+  for (const std::string &Argument : Arguments)
+    Argv.push_back(const_cast<char *>(Argument.c_str()));
+  Argv.push_back(nullptr);
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    const int Null = ::open("/dev/null", O_WRONLY);
+    ::dup2(Null, 1);
+    ::dup2(Null, 2);
+    ::execv(QUORSEC_ADMIN, Argv.data());
+    ::_exit(127);
+  }
+  int Status = 0;
+  struct rusage Usage {};
+  ::wait4(Child, &Status, 0, &Usage);
+  return Usage.ru_maxrss;
+}
+
+TEST(SaveReliability, CheckReadsAJunkFileRecordByRecordInLittleMemory) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  ASSERT_EQ(Admin({"add-user", File, "alice", "--password", "a"}, "").ExitCode, 0);
+  // 128 MiB of noise behind a sound beginning, so that check lists every record as damaged.
+  {
+    std::ofstream Out(File, std::ios::binary | std::ios::app);
+    std::vector<char> Noise(1 << 20);
+    std::uint64_t State = 88172645463325252ULL;
+    for (int Chunk = 0; Chunk < 128; ++Chunk) {
+      for (char &Byte : Noise) {
+        State ^= State << 13, State ^= State >> 7, State ^= State << 17;
+        Byte = static_cast<char>(State);
+      }
+      Out.write(Noise.data(), static_cast<std::streamsize>(Noise.size()));
+    }
+  }
+  const long Peak = PeakMemoryOf({"check", File});
+  EXPECT_LT(Peak, 64 * 1024) << "KiB for a file of 128 MiB";
 }
 
 TEST(SaveReliability, AnAnswerThatCannotBeWrittenIsAnError) {

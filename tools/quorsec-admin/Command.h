@@ -30,6 +30,8 @@ TEIniFile OpenStore(const TCommandLine &Line);
 TEIniFile OpenStoreToRead(const TCommandLine &Line);
 // For writing, but a missing file is an EFileError, and nothing is created (repair).
 TEIniFile OpenExistingStore(const TCommandLine &Line);
+// The path of the first operand; EFileError when no file is there.
+std::string ExistingDataFile(const TCommandLine &Line);
 
 std::span<const TCommand> StoreCommands();
 

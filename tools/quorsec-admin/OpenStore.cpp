@@ -13,25 +13,25 @@ TEIniFile Open(const TCommandLine &Line, TStoreAccess Access) {
   return Store;
 }
 
-void RequireExisting(const TCommandLine &Line) {
-  if (!TRecordFile::Exists(DataFilePath(Line.Operands.front()))) {
-    throw EFileError("no such data file");
-  }
-}
-
 }  // namespace
+
+std::string ExistingDataFile(const TCommandLine &Line) {
+  std::string Path = DataFilePath(Line.Operands.front());
+  if (!TRecordFile::Exists(Path)) throw EFileError("no such data file");
+  return Path;
+}
 
 TEIniFile OpenStore(const TCommandLine &Line) {
   return Open(Line, TStoreAccess::Write);
 }
 
 TEIniFile OpenStoreToRead(const TCommandLine &Line) {
-  RequireExisting(Line);
+  ExistingDataFile(Line);
   return Open(Line, TStoreAccess::Read);
 }
 
 TEIniFile OpenExistingStore(const TCommandLine &Line) {
-  RequireExisting(Line);
+  ExistingDataFile(Line);
   return Open(Line, TStoreAccess::Write);
 }
 

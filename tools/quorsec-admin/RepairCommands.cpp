@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "EIniFile/RecordFormat.h"
+#include "EIniFile/RecordScan.h"
 #include "platform/runtime/InOutError.h"
+#include "schema/DataFile.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Escaped.h"
 #include "tools/quorsec-admin/OperandChecks.h"
@@ -15,10 +18,15 @@ namespace quorsec {
 
 namespace {
 
+void Print(std::int32_t Number, std::string_view Section, std::string_view Ident,
+           const char *Damage, std::ostream &Out) {
+  Out << "record " << Number << ": [" << Escaped(std::string(Section)) << "] "
+      << Escaped(std::string(Ident)) << ": " << Damage << '\n';
+}
+
 void List(const std::vector<TDamagedRecord> &Damaged, std::ostream &Out) {
   for (const TDamagedRecord &Record : Damaged) {
-    Out << "record " << Record.Number << ": [" << Escaped(Record.Section) << "] "
-        << Escaped(Record.Ident) << ": " << Record.Damage << '\n';
+    Print(Record.Number, Record.Section, Record.Ident, Record.Damage.c_str(), Out);
   }
 }
 
@@ -26,13 +34,34 @@ std::string Counted(std::size_t Count) {
   return std::to_string(Count) + (Count == 1 ? " damaged record" : " damaged records");
 }
 
+// Record by record, keeping nothing: a file of any size, junk included, is checked in little
+// memory. The first pass only looks for the proof that the key opens the file.
 void Check(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStoreToRead(Line);
-  const std::vector<TDamagedRecord> Damaged = Store.DamagedRecords();
-  Store.Release();
-  List(Damaged, Out);
-  if (!Damaged.empty()) throw ERefused(Counted(Damaged.size()) + "; repair drops them");
+  const TRecordScan Scan(ExistingDataFile(Line), Line.FileKey, Line.LockWait);
+  bool AnyRecord = false, KeyProved = false;
+  Scan.Run([&](const TScannedRecord &Record) {
+    AnyRecord = true;
+    KeyProved = ProvesFileKey(Record.Section, Record.Damage != nullptr);
+    return !KeyProved;
+  });
+  if (AnyRecord && !KeyProved) throw EFileError(WrongFileKeyMessage + " (wrong --key?)");
+  std::size_t Damaged = 0;
+  Scan.Run([&](const TScannedRecord &Record) {
+    if (Record.Damage != nullptr) {
+      Print(Record.Number, Record.Section, Record.Ident, Record.Damage, Out);
+      ++Damaged;
+    }
+    return true;
+  });
+  std::string Found = Damaged > 0 ? Counted(Damaged) + "; repair drops them" : "";
+  if (Scan.CutShortBytes() > 0) {
+    Out << "record " << Scan.CutShortNumber() << ": cut short: " << Scan.CutShortBytes() << " of "
+        << RecordFormat::RecordSize << " bytes\n";
+    Found += (Found.empty() ? "" : "; ") +
+             std::string("the last record is cut short, and the next save drops it");
+  }
+  if (!Found.empty()) throw ERefused(Found);
 }
 
 // The copy must be on the disk before the file loses the records.
