@@ -171,22 +171,41 @@ TEST(SaveReliability, AKillAtEachStepLeavesOldOrNewContentAndTheNextSaveCleansUp
   }
 }
 
-// A site's shared file: its users may write it but not the directory, so every save is in place.
-TEST(SaveReliability, AKillAtAnyWriteOrSyncOfAnInPlaceSaveLeavesOldOrNewAndTheNextWriterRollsBack) {
+// A site's shared file of 2,500 users: they may write it but not its directory, so every save
+// they make is in place.
+class InPlaceSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(Directory);
+    {
+      TEIniFile Store(File, Key);
+      for (int I = 0; I < 2500; ++I) AddUserWithPassword(Store, "user" + std::to_string(I), "p");
+      Store.Release();
+    }
+    ASSERT_EQ(::chmod(File.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(Directory.c_str(), 0555), 0);
+    Pristine = ReadBytes(File);
+    Old = Entries(File);
+  }
+  void TearDown() override { ::chmod(Directory.c_str(), 0755); }
+
+  // The file as a kill at the Nth call of Call during delete-user leaves it.
+  std::vector<std::uint8_t> KilledDeleteAt(const char *Call, int Nth) {
+    WriteBytes(File, Pristine);
+    EXPECT_EQ(AdminFailing({Call, File, Nth, "KILL"}, {"delete-user", File, "user1234"}, AsNobody())
+                  .ExitCode,
+              -1);
+    return ReadBytes(File);
+  }
+
   TTempDir Scratch;
   const std::string Directory = Scratch.File("shared");
-  std::filesystem::create_directory(Directory);
   const std::string File = Directory + "/Sec.Dat";
-  {
-    TEIniFile Store(File, Key);
-    for (int I = 0; I < 2500; ++I) AddUserWithPassword(Store, "user" + std::to_string(I), "p");
-    Store.Release();
-  }
-  ASSERT_EQ(::chmod(File.c_str(), 0666), 0);
-  ASSERT_EQ(::chmod(Directory.c_str(), 0555), 0);
-  const auto Pristine = ReadBytes(File);
-  const TStrings Old = Entries(File);
+  std::vector<std::uint8_t> Pristine;
+  TStrings Old;
+};
 
+TEST_F(InPlaceSave, AKillAtAnyWriteOrSyncLeavesOldOrNewAndTheNextWriterRollsBack) {
   const std::vector<std::string> Commands[] = {
       {"delete-user", File, "user1234"},                  // shorter: no room to pad
       {"add-user", File, "newcomer", "--password", "n"},  // longer: the copy lies past it
@@ -228,7 +247,44 @@ TEST(SaveReliability, AKillAtAnyWriteOrSyncOfAnInPlaceSaveLeavesOldOrNewAndTheNe
       }
     }
   }
-  ::chmod(Directory.c_str(), 0755);
+}
+
+TEST_F(InPlaceSave, AKillDuringARollBackLeavesTheOldContentForTheNextOpener) {
+  // Killed at the sync after the overwrite: the beginning is new, the journal whole.
+  const auto Torn = KilledDeleteAt("fsync", 2);
+  ASSERT_NE(std::vector<std::uint8_t>(Torn.begin(), Torn.begin() + 1024),
+            std::vector<std::uint8_t>(Pristine.begin(), Pristine.begin() + 1024));
+  ASSERT_EQ(Entries(File), Old);
+
+  TStrings WithStaff;
+  for (int Nth = 1;; ++Nth) {
+    SCOPED_TRACE("add-group killed at write #" + std::to_string(Nth));
+    WriteBytes(File, Torn);
+    const TFault Fault{"write", File, Nth, "KILL"};
+    const TRunResult Run = AdminFailing(Fault, {"add-group", File, "staff"}, AsNobody());
+    const TStrings Seen = Entries(File);
+    if (Run.ExitCode == 0) {
+      EXPECT_EQ(
+          ReadList(TEIniFile(File, Key, {.Access = TStoreAccess::Read}), "Main", Lists::Groups),
+          (TStrings{"staff"}));
+      EXPECT_EQ(Seen.size(), Old.size() + 2);
+      break;
+    }
+    EXPECT_EQ(Seen, Old);  // the roll-back, or the save after it, was cut short
+  }
+}
+
+TEST_F(InPlaceSave, ACopyThatNeverReachedTheDiskWholeMeansTheOverwriteNeverStarted) {
+  // Killed at the journal's sync: had the machine lost power instead, part of the copy could be
+  // missing although its closing record is there. The file's beginning is then still the old one.
+  auto Unsynced = KilledDeleteAt("fsync", 1);
+  ASSERT_GT(Unsynced.size(), Pristine.size() + 2 * RecordFormat::RecordSize);
+  Unsynced[Pristine.size() + RecordFormat::RecordSize + 10] ^= 0xFF;  // in the copy
+  WriteBytes(File, Unsynced);
+  EXPECT_EQ(Entries(File), Old);
+  EXPECT_EQ(ReadBytes(File), Unsynced);
+  TEIniFile(File, Key).Release();
+  EXPECT_EQ(ReadBytes(File), Pristine);
 }
 
 TEST(SaveReliability, TwoWritersAtOnceKeepEveryAddition) {
