@@ -83,29 +83,17 @@ void ReadAt(int Handle, std::uint8_t *Data, std::size_t Size, std::uint64_t Offs
   }
 }
 
-// Copies Length bytes from From to To, chunk by chunk; returns their checksum.
-std::uint64_t Copy(int Handle, std::uint64_t From, std::uint64_t To, std::uint64_t Length,
-                   const std::string &Path) {
+// Reads Length bytes from From chunk by chunk, writing them at CopyTo when given; returns their
+// checksum.
+std::uint64_t ReadThrough(int Handle, std::uint64_t From, std::uint64_t Length,
+                          std::optional<std::uint64_t> CopyTo, const std::string &Path) {
   std::vector<std::uint8_t> Buffer(CopyChunk);
   TChecksum Sum;
   for (std::uint64_t Done = 0; Done < Length;) {
     const auto Size = static_cast<std::size_t>(std::min<std::uint64_t>(CopyChunk, Length - Done));
     ReadAt(Handle, Buffer.data(), Size, From + Done, Path);
     Sum.Add(Buffer.data(), Size);
-    WriteAt(Handle, Buffer.data(), Size, To + Done, Path);
-    Done += Size;
-  }
-  return Sum.Value;
-}
-
-std::uint64_t ChecksumOf(int Handle, std::uint64_t From, std::uint64_t Length,
-                         const std::string &Path) {
-  std::vector<std::uint8_t> Buffer(CopyChunk);
-  TChecksum Sum;
-  for (std::uint64_t Done = 0; Done < Length;) {
-    const auto Size = static_cast<std::size_t>(std::min<std::uint64_t>(CopyChunk, Length - Done));
-    ReadAt(Handle, Buffer.data(), Size, From + Done, Path);
-    Sum.Add(Buffer.data(), Size);
+    if (CopyTo) WriteAt(Handle, Buffer.data(), Size, *CopyTo + Done, Path);
     Done += Size;
   }
   return Sum.Value;
@@ -147,7 +135,7 @@ std::optional<TOldContent> FindOldContent(int Handle, std::uint64_t Size, const 
   }
   // A copy that does not match never reached the disk whole; the overwrite, which starts only
   // once it has, then never started either.
-  if (ChecksumOf(Handle, CopyStart, OldLength, Path) != Get(Last, CopySumAt)) {
+  if (ReadThrough(Handle, CopyStart, OldLength, std::nullopt, Path) != Get(Last, CopySumAt)) {
     return TOldContent{0, OldLength};
   }
   return TOldContent{CopyStart, OldLength};
@@ -155,7 +143,7 @@ std::optional<TOldContent> FindOldContent(int Handle, std::uint64_t Size, const 
 
 void RollBack(int Handle, const TOldContent &Old, const std::string &Path) {
   if (Old.Offset != 0) {
-    Copy(Handle, Old.Offset, 0, Old.Length, Path);
+    ReadThrough(Handle, Old.Offset, Old.Length, 0, Path);
     Sync(Handle, Path);  // the old content is whole again before the journal goes
   }
   Discard(Handle, Old.Length, Path);
@@ -182,7 +170,7 @@ TInPlaceSave::TInPlaceSave(int Handle, std::uint64_t OldLength, std::uint64_t Ne
     TRecord EndRecord = Make(End);
     Put(EndRecord, OldLengthAt, OldLength);
     Put(EndRecord, CopyStartAt, CopyStart);
-    Put(EndRecord, CopySumAt, Copy(FHandle, 0, CopyStart, OldLength, Path));
+    Put(EndRecord, CopySumAt, ReadThrough(FHandle, 0, OldLength, CopyStart, Path));
     Put(EndRecord, HeaderSumAt, HeaderSum(EndRecord));
     WriteAt(FHandle, EndRecord.data(), RecordSize, CopyStart + OldLength, Path);
     Sync(FHandle, Path);
