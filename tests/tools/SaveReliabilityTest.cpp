@@ -249,6 +249,32 @@ TEST_F(InPlaceSave, AKillAtAnyWriteOrSyncLeavesOldOrNewAndTheNextWriterRollsBack
   }
 }
 
+TEST_F(InPlaceSave, AnErrorAtAnyStepLeavesTheOldFileByteForByte) {
+  const std::vector<std::string> Command = {"delete-user", File, "user1234"};
+  const struct {
+    const char *Call;
+    int Error;
+  } Faults[] = {{"write", ENOSPC}, {"write", EIO}, {"fsync", EIO}, {"ftruncate", EIO}};
+  for (const auto &Fault : Faults) {
+    for (int Nth = 1;; ++Nth) {
+      SCOPED_TRACE(std::string(Fault.Call) + " #" + std::to_string(Nth) + " fails");
+      WriteBytes(File, Pristine);
+      const TRunResult Run =
+          AdminFailing({Fault.Call, File, Nth, std::to_string(Fault.Error)}, Command, AsNobody());
+      if (Run.ExitCode == 0) break;
+      EXPECT_EQ(Run.ExitCode, 3);
+      EXPECT_NE(Run.Err.find(std::strerror(Fault.Error)), std::string::npos) << Run.Err;
+      const auto After = ReadBytes(File);
+      if (After == Pristine) continue;
+      // Only the sync after the truncation can fail once the new content is whole: it is
+      // reported, and the file holds the new content without its journal.
+      EXPECT_EQ(std::string(Fault.Call), "fsync");
+      EXPECT_FALSE(HoldsJournalRecords(After));
+      EXPECT_EQ(Entries(File).size(), Old.size() - 2);
+    }
+  }
+}
+
 TEST_F(InPlaceSave, AKillDuringARollBackLeavesTheOldContentForTheNextOpener) {
   // Killed at the sync after the overwrite: the beginning is new, the journal whole.
   const auto Torn = KilledDeleteAt("fsync", 2);

@@ -98,7 +98,9 @@ void Repair(const TCommandLine &Line, std::ostream &Out) {
 }
 
 const TCommand Commands[] = {
-    {"check", "FILE", 1, "list the records no save could have written; exit 1 when there are any",
+    {"check", "FILE", 1,
+     "list the records no save could have written and a last record cut short; exit 1 when there "
+     "are any",
      Check},
     {"repair", "FILE", 1,
      "copy the file to its backup name (FILE without extension .0, .1, ...), then drop its "
