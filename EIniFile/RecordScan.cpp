@@ -17,8 +17,9 @@ TRecordScan::TRecordScan(const std::string &Path, const std::string &Key,
     : FPath(Path), FKey(Key), FLock(TFileLock::Acquire(Path, TLockMode::Shared, LockWait)) {
   struct stat Info {};
   if (::fstat(FLock->Handle(), &Info) != 0) throw EInOutError(errno, Path, "cannot read");
-  FLength = static_cast<std::uint64_t>(Info.st_size);
-  if (const auto Old = UndoJournal::FindOldContent(FLock->Handle(), FLength, Path)) {
+  const auto Size = static_cast<std::uint64_t>(Info.st_size);
+  FLength = UndoJournal::ContentLength(FLock->Handle(), Size, Path);
+  if (const auto Old = UndoJournal::FindOldContent(FLock->Handle(), Size, Path)) {
     FOffset = Old->Offset;
     FLength = Old->Length;
   }

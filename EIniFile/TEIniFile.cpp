@@ -294,7 +294,7 @@ void TEIniFile::ReadIni() {
   }
   // An interrupted in-place save: the writer undoes it before anybody reads; a reader, which
   // cannot write, reads the old content where the journal keeps it.
-  std::uint64_t Offset = 0, Length = Size;
+  std::uint64_t Offset = 0, Length = UndoJournal::ContentLength(Handle, Size, Path);
   if (const auto Old = UndoJournal::FindOldContent(Handle, Size, Path)) {
     if (Writer) {
       UndoJournal::RollBack(Handle, *Old, Path);
@@ -302,6 +302,8 @@ void TEIniFile::ReadIni() {
       Offset = Old->Offset;
     }
     Length = Old->Length;
+  } else if (Writer && Length != Size) {
+    UndoJournal::Discard(Handle, Length, Path);
   }
   Load(Path, Offset, Length);
 }

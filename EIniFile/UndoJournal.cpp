@@ -121,6 +121,14 @@ bool IsJournalRecord(const std::uint8_t *Record) {
   return Record[RecordFormat::SaltOffset] == 0 && std::memcmp(Record, Magic, sizeof Magic) == 0;
 }
 
+std::uint64_t ContentLength(int Handle, std::uint64_t Size, const std::string &Path) {
+  const std::uint64_t Whole = Size - Size % RecordSize;
+  if (Size - Whole < sizeof Magic) return Size;
+  std::uint8_t Start[sizeof Magic];
+  ReadAt(Handle, Start, sizeof Start, Whole, Path);
+  return std::memcmp(Start, Magic, sizeof Magic) == 0 ? Whole : Size;
+}
+
 std::optional<TOldContent> FindOldContent(int Handle, std::uint64_t Size, const std::string &Path) {
   if (Size % RecordSize != 0 || Size < 2 * RecordSize) return std::nullopt;
   TRecord Last{};

@@ -38,6 +38,10 @@ struct TOldContent {
   std::uint64_t Length = 0;
 };
 
+// The bytes of a file of Size bytes that are content: all of them, unless it ends in part of a
+// journal record (a save killed while it wrote its first one). Throws EInOutError.
+std::uint64_t ContentLength(int Handle, std::uint64_t Size, const std::string &Path);
+
 // The old content, when the file of Size bytes ends in a valid end record. Throws EInOutError.
 std::optional<TOldContent> FindOldContent(int Handle, std::uint64_t Size, const std::string &Path);
 

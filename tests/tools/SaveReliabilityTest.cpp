@@ -275,6 +275,23 @@ TEST_F(InPlaceSave, AnErrorAtAnyStepLeavesTheOldFileByteForByte) {
   }
 }
 
+TEST_F(InPlaceSave, APartOfAJournalsFirstRecordIsNoContent) {
+  // A kill inside the write of the journal's first record leaves part of it behind the old
+  // content; only a kill between pages can, so it is made here by hand from a whole journal.
+  const auto Journaled = KilledDeleteAt("fsync", 1);
+  ASSERT_GT(Journaled.size(), Pristine.size() + RecordFormat::RecordSize);
+  auto Cut = Pristine;
+  Cut.insert(Cut.end(), Journaled.begin() + static_cast<std::ptrdiff_t>(Pristine.size()),
+             Journaled.begin() + static_cast<std::ptrdiff_t>(Pristine.size()) + 300);
+  WriteBytes(File, Cut);
+  EXPECT_EQ(Entries(File), Old);
+  const TRunResult Check = Admin({"check", File});
+  EXPECT_EQ(Check.ExitCode, 0) << Check.Out << Check.Err;  // no record was cut short
+  EXPECT_EQ(ReadBytes(File), Cut);
+  TEIniFile(File, Key).Release();
+  EXPECT_EQ(ReadBytes(File), Pristine);
+}
+
 TEST_F(InPlaceSave, AKillDuringARollBackLeavesTheOldContentForTheNextOpener) {
   // Killed at the sync after the overwrite: the beginning is new, the journal whole.
   const auto Torn = KilledDeleteAt("fsync", 2);
