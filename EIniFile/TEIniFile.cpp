@@ -287,14 +287,14 @@ void TEIniFile::ReadIni() {
   }
   const int Handle = FLock->Handle();
   const std::uint64_t Size = SizeOf(Handle, Path);
-  if (Writer && Size > 0 && Size < RecordFormat::RecordSize) {
+  std::uint64_t Offset = 0, Length = UndoJournal::ContentLength(Handle, Size, Path);
+  if (Writer && Length > 0 && Length < RecordFormat::RecordSize) {
     throw EInOutError(
         EINVAL, Path, "cannot open for writing",
         "its " + std::to_string(Size) + " bytes hold no whole record, so it is no data file");
   }
   // An interrupted in-place save: the writer undoes it before anybody reads; a reader, which
   // cannot write, reads the old content where the journal keeps it.
-  std::uint64_t Offset = 0, Length = UndoJournal::ContentLength(Handle, Size, Path);
   if (const auto Old = UndoJournal::FindOldContent(Handle, Size, Path)) {
     if (Writer) {
       UndoJournal::RollBack(Handle, *Old, Path);

@@ -280,16 +280,20 @@ TEST_F(InPlaceSave, APartOfAJournalsFirstRecordIsNoContent) {
   // content; only a kill between pages can, so it is made here by hand from a whole journal.
   const auto Journaled = KilledDeleteAt("fsync", 1);
   ASSERT_GT(Journaled.size(), Pristine.size() + RecordFormat::RecordSize);
-  auto Cut = Pristine;
-  Cut.insert(Cut.end(), Journaled.begin() + static_cast<std::ptrdiff_t>(Pristine.size()),
-             Journaled.begin() + static_cast<std::ptrdiff_t>(Pristine.size()) + 300);
-  WriteBytes(File, Cut);
-  EXPECT_EQ(Entries(File), Old);
-  const TRunResult Check = Admin({"check", File});
-  EXPECT_EQ(Check.ExitCode, 0) << Check.Out << Check.Err;  // no record was cut short
-  EXPECT_EQ(ReadBytes(File), Cut);
-  TEIniFile(File, Key).Release();
-  EXPECT_EQ(ReadBytes(File), Pristine);
+  const auto FirstRecord = Journaled.begin() + static_cast<std::ptrdiff_t>(Pristine.size());
+  const std::vector<std::uint8_t> Bases[] = {Pristine, {}};
+  for (const auto &Base : Bases) {
+    SCOPED_TRACE(Base.size());
+    auto Cut = Base;
+    Cut.insert(Cut.end(), FirstRecord, FirstRecord + 300);
+    WriteBytes(File, Cut);
+    EXPECT_EQ(Entries(File).size(), Base.empty() ? 0 : Old.size());
+    const TRunResult Check = Admin({"check", File});
+    EXPECT_EQ(Check.ExitCode, 0) << Check.Out << Check.Err;  // no record was cut short
+    EXPECT_EQ(ReadBytes(File), Cut);
+    TEIniFile(File, Key).Release();  // a writer, which the part of a record does not put off
+    EXPECT_EQ(ReadBytes(File), Base);
+  }
 }
 
 TEST_F(InPlaceSave, AKillDuringARollBackLeavesTheOldContentForTheNextOpener) {
