@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -499,8 +500,13 @@ long PeakMemoryOf(const std::vector<std::string> &Arguments) {
   for (const std::string &Argument : Arguments)
     Argv.push_back(const_cast<char *>(Argument.c_str()));
   Argv.push_back(nullptr);
+  // Under AddressSanitizer, freed memory is held back for a while; that is not the tool's.
+  const char *Sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string Options =
+      (Sanitizer != nullptr ? std::string(Sanitizer) + ":" : "") + "quarantine_size_mb=1";
   const pid_t Child = ::fork();
   if (Child == 0) {
+    ::setenv("ASAN_OPTIONS", Options.c_str(), 1);
     const int Null = ::open("/dev/null", O_WRONLY);
     ::dup2(Null, 1);
     ::dup2(Null, 2);
