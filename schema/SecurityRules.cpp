@@ -1,6 +1,7 @@
 #include "schema/SecurityRules.h"
 
 #include <functional>
+#include <limits>
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/TextConvert.h"
@@ -146,8 +147,10 @@ TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std
   Result.PreviousAccess = PreviousAccessOrNow(
       Store.ReadString(Section, LastAccessKey, DateTimeToStr(Current)), Current);
   Store.WriteString(Section, LastAccessKey, DateTimeToStr(Current));
-  Store.WriteInteger(Section, AccessCountKey, Store.ReadInteger(Section, AccessCountKey, 0) + 1);
-  Result.AccessCount = Store.ReadInteger(Section, AccessCountKey, 0);
+  // A count at the top of its 32 bits stays there rather than overflow into a negative one.
+  const std::int32_t Count = Store.ReadInteger(Section, AccessCountKey, 0);
+  Result.AccessCount = Count == std::numeric_limits<std::int32_t>::max() ? Count : Count + 1;
+  Store.WriteInteger(Section, AccessCountKey, Result.AccessCount);
   Result.Outcome = TLogonOutcome::Accepted;
   return Result;
 }

@@ -111,6 +111,19 @@ TEST_F(SecurityRules, SuccessfulLogonsCountAndReportThePreviousTime) {
   EXPECT_EQ(Store.ReadString("User_Anna", "AccessCount", ""), "2");
 }
 
+TEST_F(SecurityRules, ALogonCountAtItsTopStaysThere) {
+  struct {
+    const char *Stored;
+    std::int32_t Counted;
+  } Cases[] = {{"2147483646", 2147483647}, {"2147483647", 2147483647}, {"-5", -4}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Stored);
+    Store.WriteString("User_Anna", "AccessCount", Case.Stored);
+    EXPECT_EQ(CheckLogon(Store, "Anna", "pw").AccessCount, Case.Counted);
+    EXPECT_EQ(Store.ReadInteger("User_Anna", "AccessCount", 0), Case.Counted);
+  }
+}
+
 TEST_F(SecurityRules, UnreadableLastAccessCountsAsAFirstLogon) {
   Store.WriteString("User_Anna", "LastAccess", "11.12.2026 14:05:09 Uhr");
   const TLogonResult Result = CheckLogon(Store, "Anna", "pw");
