@@ -63,6 +63,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
       SetKey(ReadKeyFile(NextValue()));
     } else if (Argument == "--password") {
       Line.Password = NextValue();
+    } else if (Argument == "--since") {
+      Line.Since = NextValue();
     } else if (Argument == "--admin") {
       Line.Admin = true;
     } else if (Argument == "--help") {

@@ -33,6 +33,7 @@ struct TCommandLine {
   std::vector<std::string> Operands;
   std::string FileKey;  // the empty key when neither --key nor --key-file is given
   std::optional<std::string> Password;
+  std::optional<std::string> Since;  // audit: the oldest time to list
   bool Admin = false;
   bool Help = false;
 };
