@@ -9,6 +9,8 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'quorsec_client') THEN
     CREATE ROLE quorsec_client NOLOGIN;
   END IF;
+EXCEPTION WHEN duplicate_object THEN
+  NULL;  -- roles belong to the cluster: an init in another database made it meanwhile
 END
 $$;
 

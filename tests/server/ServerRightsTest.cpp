@@ -1,0 +1,91 @@
+// What a workstation's login role, holding quorsec_client, can and cannot do by itself.
+
+#include <gtest/gtest.h>
+
+#include "server/ServerStore.h"
+#include "tests/server/ServerFixture.h"
+
+namespace quorsec {
+namespace {
+
+class ServerRightsTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    if (IsSkipped()) return;
+    TServerStore Site(OwnerUri());
+    Site.AddUser("boss", "boss-pw", true);
+    Site.AddUser("alice", "alice-pw", false);
+    Site.AddName(TNameKind::Action, "print");
+    Site.AddName(TNameKind::Group, "staff");
+  }
+};
+
+TEST_F(ServerRightsTest, ClientRoleReadsAndWritesNoTable) {
+  TPgConnection Client(ClientUri());
+  const TPgResult Tables =
+      Owner().Exec("SELECT tablename FROM pg_tables WHERE schemaname = 'quorsec'");
+  ASSERT_GE(Tables.Rows(), 8);
+  for (int Row = 0; Row < Tables.Rows(); ++Row) {
+    const std::string Table = "quorsec." + Tables.Text(Row, 0);
+    for (const std::string &Statement :
+         {"SELECT * FROM " + Table, "DELETE FROM " + Table, "TRUNCATE " + Table}) {
+      SCOPED_TRACE(Statement);
+      EXPECT_THROW(Client.Exec(Statement.c_str()), EStoreUnavailable);  // permission denied
+    }
+  }
+  // Nor may it call the helpers that hash, or the owner's import functions.
+  for (const char *Call :
+       {"SELECT quorsec.password_hash('x')", "SELECT quorsec.begin_import()",
+        "SELECT quorsec.set_logon_record('alice', 5, 0)", "SELECT quorsec.crypt('a', 'b')"}) {
+    SCOPED_TRACE(Call);
+    EXPECT_THROW(Client.Exec(Call), EStoreUnavailable);
+  }
+}
+
+// Every change a client could try by calling the functions itself, refused without the session
+// of a logged-on administrator, and nothing changed.
+TEST_F(ServerRightsTest, ChangesNeedAnAdministratorsSession) {
+  struct {
+    const char *Who;
+    const char *Password;  // logged on first when not null
+  } const Callers[] = {{"no logon", nullptr}, {"plain user", "alice-pw"}};
+  for (const auto &Caller : Callers) {
+    SCOPED_TRACE(Caller.Who);
+    TServerStore Client(ClientUri());
+    if (Caller.Password != nullptr) {
+      ASSERT_EQ(Client.LogOn("alice", Caller.Password).Outcome, TLogonOutcome::Accepted);
+    }
+    EXPECT_THROW(Client.AddMember(TMembership::UserActions, "alice", "print"), ESecurityRefused);
+    EXPECT_THROW(Client.AddMember(TMembership::UserGroups, "alice", "staff"), ESecurityRefused);
+    EXPECT_THROW(Client.SetAdministrator("alice", true), ESecurityRefused);
+    EXPECT_THROW(Client.SetPassword("boss", "mine"), ESecurityRefused);
+    EXPECT_THROW(Client.AddUser("mallory", "m", true), ESecurityRefused);
+    EXPECT_THROW(Client.DeleteName(TNameKind::User, "boss"), ESecurityRefused);
+    EXPECT_THROW(Client.Audit("-infinity"), ESecurityRefused);
+    EXPECT_FALSE(Client.MayPerform("alice", "print"));
+    EXPECT_FALSE(Client.IsAdministrator("alice"));
+    EXPECT_EQ(Client.LogOn("boss", "boss-pw").Outcome, TLogonOutcome::Accepted);
+  }
+  // A made-up token is no session either.
+  TPgConnection Raw(ClientUri());
+  EXPECT_THROW(Raw.Exec("SELECT quorsec.add_member($1, 'user actions', 'alice', 'print')",
+                        {std::string(64, 'a')}),
+               ESecurityRefused);
+  EXPECT_EQ(Owner().Exec("SELECT count(*) FROM quorsec.user_actions").Text(0, 0), "0");
+}
+
+TEST_F(ServerRightsTest, AnAdministratorsSessionChangesUntilHeIsNoLongerOne) {
+  TServerStore Boss(ClientUri());
+  ASSERT_EQ(Boss.LogOn("boss", "boss-pw").Outcome, TLogonOutcome::Accepted);
+  Boss.AddMember(TMembership::UserActions, "alice", "print");
+  EXPECT_TRUE(Boss.MayPerform("alice", "print"));
+  EXPECT_FALSE(Boss.Audit("-infinity").empty());
+
+  TServerStore(OwnerUri()).SetAdministrator("boss", false);
+  EXPECT_THROW(Boss.RemoveMember(TMembership::UserActions, "alice", "print"), ESecurityRefused);
+  EXPECT_TRUE(Boss.MayPerform("alice", "print"));
+}
+
+}  // namespace
+}  // namespace quorsec
