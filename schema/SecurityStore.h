@@ -4,6 +4,7 @@
 // PostgreSQL server. Each call is one unit of work; an implementation opens, locks and releases
 // whatever it needs inside the call.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -52,6 +53,9 @@ class TSecurityStore {
   virtual bool MayPerform(const std::string &UserName, const std::string &Action) = 0;
   virtual std::unordered_set<std::string> GrantedActions(const std::string &UserName) = 0;
   virtual bool IsAdministrator(const std::string &UserName) = 0;
+  // A number that differs after any change to users, groups, actions, memberships or grants,
+  // by anyone: what a guarded window polls to learn that its evaluation is stale.
+  virtual std::int64_t ChangeSerial() = 0;
 
   // A master list, in list order.
   virtual TStrings Names(TNameKind Kind) = 0;

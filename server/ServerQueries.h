@@ -31,6 +31,7 @@ inline constexpr const char *ChangePassword = "SELECT quorsec.change_password($1
 inline constexpr const char *MayPerform = "SELECT quorsec.may_perform($1, $2)";
 inline constexpr const char *GrantedActions = "SELECT quorsec.granted_actions($1)";
 inline constexpr const char *IsAdministrator = "SELECT quorsec.is_administrator($1)";
+inline constexpr const char *ChangeSerial = "SELECT quorsec.changes()";
 
 // Lists
 inline constexpr const char *Names = "SELECT name FROM quorsec.names($1)";

@@ -83,6 +83,10 @@ bool TServerStore::IsAdministrator(const std::string &UserName) {
   return BoolField(FConnection.Exec(Sql::IsAdministrator, {UserName}));
 }
 
+std::int64_t TServerStore::ChangeSerial() {
+  return std::stoll(FConnection.Exec(Sql::ChangeSerial).Text(0, 0));
+}
+
 TStrings TServerStore::Names(TNameKind Kind) {
   return Column(FConnection.Exec(Sql::Names, {std::string(Noun(Kind))}));
 }

@@ -28,6 +28,7 @@ class TServerStore final : public TSecurityStore {
   bool MayPerform(const std::string &UserName, const std::string &Action) override;
   std::unordered_set<std::string> GrantedActions(const std::string &UserName) override;
   bool IsAdministrator(const std::string &UserName) override;
+  std::int64_t ChangeSerial() override;
   TStrings Names(TNameKind Kind) override;
   TStrings Members(TMembership Membership, const std::string &Holder) override;
   void AddUser(const std::string &UserName, const std::string &Password,

@@ -74,6 +74,10 @@ CREATE TABLE audit (
 );
 CREATE INDEX ON audit (at);
 
+-- Counts changes: a guarded window polls it to learn that another administrator changed
+-- something. A sequence, so that writers never queue for it.
+CREATE SEQUENCE change_serial;
+
 -- Passwords ---------------------------------------------------------------------------------
 -- Blowfish reads 72 bytes at most; the password's digest goes in instead, so every byte of a
 -- password up to the longest one allowed counts.
@@ -133,9 +137,14 @@ DECLARE
 BEGIN
   INSERT INTO audit (actor, event, detail, host, os_user)
   VALUES (who.actor, event, detail, who.host, who.os_user);
+  PERFORM nextval('change_serial');
   PERFORM pg_notify('quorsec_changed', event);
 END
 $$;
+
+CREATE FUNCTION changes() RETURNS bigint
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path FROM CURRENT
+AS $$ SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM change_serial $$;
 
 -- "action print" || Relation || "user alice", as the data file's tool words it.
 CREATE FUNCTION describe_member(membership text, holder text, member text, relation text)
@@ -468,5 +477,6 @@ GRANT EXECUTE ON FUNCTION
   set_password(text, text, text),
   set_administrator(text, text, boolean),
   seed(),
+  changes(),
   audit_since(text, timestamptz)
 TO quorsec_client;

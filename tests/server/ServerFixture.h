@@ -75,16 +75,20 @@ class ServerTest : public ::testing::Test {
   }
   std::string OwnerUri() const { return UriFor(FAddress.User, "", FDatabase); }
 
-  // A login role that holds quorsec_client and nothing else: a workstation's connection.
-  std::string ClientUri() {
-    const std::string Role = "quorsec_clerk_" + FSuffix;
-    if (FRoles.empty()) {
-      FOwner->Exec(
-          ("CREATE ROLE " + Role + " LOGIN PASSWORD 'clerk' IN ROLE quorsec_client").c_str());
-      FRoles.push_back(Role);
-    }
-    return UriFor(Role, "clerk", FDatabase);
+  // A login role of this test, dropped with its database; Options as CREATE ROLE takes them.
+  std::string NewLoginRole(const std::string &Stem, const std::string &Options) {
+    const std::string Role = "quorsec_" + Stem + "_" + FSuffix;
+    FOwner->Exec(("CREATE ROLE " + Role + " LOGIN PASSWORD '" + Stem + "' " + Options).c_str());
+    FRoles.push_back(Role);
+    return Role;
   }
+
+  // A login role that holds quorsec_client and nothing else: a workstation's connection.
+  const std::string &ClientRole() {
+    if (FClient.empty()) FClient = NewLoginRole("clerk", "IN ROLE quorsec_client");
+    return FClient;
+  }
+  std::string ClientUri() { return UriFor(ClientRole(), "clerk", FDatabase); }
 
   TPgConnection &Owner() { return *FOwner; }
   const std::string &Database() const { return FDatabase; }
@@ -95,6 +99,7 @@ class ServerTest : public ::testing::Test {
   TServerAddress FAddress;
   std::unique_ptr<TPgConnection> FOwner;
   std::vector<std::string> FRoles;
+  std::string FClient;
 };
 
 }  // namespace quorsec

@@ -4,6 +4,7 @@
 
 #include "server/ServerStore.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/RunProgram.h"
 
 namespace quorsec {
 namespace {
@@ -77,14 +78,49 @@ TEST_F(ServerRightsTest, ChangesNeedAnAdministratorsSession) {
 
 TEST_F(ServerRightsTest, AnAdministratorsSessionChangesUntilHeIsNoLongerOne) {
   TServerStore Boss(ClientUri());
+  TServerStore Watcher(ClientUri());
+  const std::int64_t Serial = Watcher.ChangeSerial();
   ASSERT_EQ(Boss.LogOn("boss", "boss-pw").Outcome, TLogonOutcome::Accepted);
+  EXPECT_EQ(Watcher.ChangeSerial(), Serial);  // a logon is no change
   Boss.AddMember(TMembership::UserActions, "alice", "print");
   EXPECT_TRUE(Boss.MayPerform("alice", "print"));
+  EXPECT_GT(Watcher.ChangeSerial(), Serial);  // another workstation sees that something changed
   EXPECT_FALSE(Boss.Audit("-infinity").empty());
 
   TServerStore(OwnerUri()).SetAdministrator("boss", false);
   EXPECT_THROW(Boss.RemoveMember(TMembership::UserActions, "alice", "print"), ESecurityRefused);
   EXPECT_TRUE(Boss.MayPerform("alice", "print"));
+}
+
+// A site's own role, owning the database and no superuser, sets the schema up with the tool and
+// may then change everything without logging on; a workstation's role may not.
+TEST_F(ServerRightsTest, TheSchemasOwnerNeedsNoSuperuser) {
+  const std::string SiteRole = NewLoginRole("site", "CREATEROLE");
+  const std::string SiteDatabase = Database() + "_site";
+  Owner().Exec(("CREATE DATABASE " + SiteDatabase + " OWNER " + SiteRole).c_str());
+  const std::string Site = UriFor(SiteRole, "site", SiteDatabase);
+  const std::string Clerk = UriFor(ClientRole(), "clerk", SiteDatabase);
+  struct {
+    std::vector<std::string> Command;
+    int ExitCode;
+  } const Steps[] = {
+      {{"server-init", Site}, 0},
+      {{"add-user", Site, "ann", "--password", "pw", "--admin"}, 0},
+      {{"add-action", Site, "print"}, 0},
+      {{"grant", Site, "ann", "print"}, 0},
+      {{"test-access", Clerk, "ann", "print"}, 0},
+      {{"add-user", Clerk, "mallory", "--password", "pw", "--admin"}, 1},
+      {{"revoke", Clerk, "ann", "print"}, 1},
+      {{"audit", Clerk}, 1},
+      {{"audit", Site}, 0},
+  };
+  for (const auto &Step : Steps) {
+    SCOPED_TRACE(Step.Command[0] + " " + Step.Command[1]);
+    const TRunResult Tool = RunProgram(QUORSEC_ADMIN, Step.Command);
+    EXPECT_EQ(Tool.ExitCode, Step.ExitCode) << Tool.Err;
+  }
+  EXPECT_EQ(TServerStore(Site).Names(TNameKind::User), TStrings{"ann"});
+  Owner().Exec(("DROP DATABASE " + SiteDatabase + " WITH (FORCE)").c_str());
 }
 
 }  // namespace
