@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "server/EpochTime.h"
+#include "platform/runtime/DateTime.h"
 #include "server/ServerQueries.h"
 #include "server/Workstation.h"
 
@@ -57,7 +57,7 @@ TLogonResult TServerStore::LogOn(const std::string &UserName, const std::string 
   Result.Outcome = OutcomeFrom(Row.Text(0, 0));
   if (Result.Outcome == TLogonOutcome::Accepted) {
     Result.AccessCount = static_cast<std::int32_t>(std::stol(Row.Text(0, 1)));
-    Result.PreviousAccess = FromEpochSeconds(std::stod(Row.Text(0, 2)));
+    Result.PreviousAccess = UnixTimeToDateTime(std::stod(Row.Text(0, 2)));
     FSessionToken = Row.Text(0, 3);
   }
   return Result;
@@ -148,7 +148,7 @@ void TServerStore::BeginImport() {
 void TServerStore::SetLogonRecord(const std::string &UserName, std::int32_t Count,
                                   std::optional<TDateTime> LastAccess) {
   TPgParam Last;
-  if (LastAccess) Last = std::to_string(ToEpochSeconds(*LastAccess));
+  if (LastAccess) Last = std::to_string(DateTimeToUnixTime(*LastAccess));
   FConnection.Exec(Sql::SetLogonRecord, {UserName, std::to_string(Count), Last});
 }
 
