@@ -51,6 +51,7 @@ TStrings TServerStore::Column(const TPgResult &Result) const {
 }
 
 TLogonResult TServerStore::LogOn(const std::string &UserName, const std::string &Password) {
+  FSessionToken.reset();  // whoever logged on before is no longer the one at this workstation
   const TPgResult Row =
       FConnection.Exec(Sql::LogOn, {UserName, Password, WorkstationHostName(), WorkstationUser()});
   TLogonResult Result;

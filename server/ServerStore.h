@@ -1,8 +1,9 @@
 #pragma once
 // The security data on a PostgreSQL server: every question is answered and every change checked
-// by the functions of schema quorsec. Changes go under the session of the administrator who
-// logged on through this store; before any logon, under the connection's own role, which the
-// server lets change things only when it owns the schema.
+// by the functions of schema quorsec. Changes go under the session of the user whose logon
+// through this store was the last one accepted, which the server lets change things only when
+// that user is an administrator; a refused logon ends the session. Before any logon, changes go
+// under the connection's own role, which may change things only when it owns the schema.
 
 #include <optional>
 #include <string>

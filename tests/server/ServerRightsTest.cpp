@@ -47,16 +47,21 @@ TEST_F(ServerRightsTest, ClientRoleReadsAndWritesNoTable) {
 // Every change a client could try by calling the functions itself, refused without the session
 // of a logged-on administrator, and nothing changed.
 TEST_F(ServerRightsTest, ChangesNeedAnAdministratorsSession) {
+  struct TLogon {
+    const char *User, *Password;
+  };
   struct {
     const char *Who;
-    const char *Password;  // logged on first when not null
-  } const Callers[] = {{"no logon", nullptr}, {"plain user", "alice-pw"}};
+    std::vector<TLogon> LogonsFirst;
+  } const Callers[] = {
+      {"no logon", {}},
+      {"plain user", {{"alice", "alice-pw"}}},
+      {"administrator, then a refused logon", {{"boss", "boss-pw"}, {"boss", "wrong"}}},
+  };
   for (const auto &Caller : Callers) {
     SCOPED_TRACE(Caller.Who);
     TServerStore Client(ClientUri());
-    if (Caller.Password != nullptr) {
-      ASSERT_EQ(Client.LogOn("alice", Caller.Password).Outcome, TLogonOutcome::Accepted);
-    }
+    for (const TLogon &Logon : Caller.LogonsFirst) Client.LogOn(Logon.User, Logon.Password);
     EXPECT_THROW(Client.AddMember(TMembership::UserActions, "alice", "print"), ESecurityRefused);
     EXPECT_THROW(Client.AddMember(TMembership::UserGroups, "alice", "staff"), ESecurityRefused);
     EXPECT_THROW(Client.SetAdministrator("alice", true), ESecurityRefused);

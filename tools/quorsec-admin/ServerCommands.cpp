@@ -45,21 +45,22 @@ void Delete(const TCommandLine &Line, std::ostream &) {
   OpenServer(Line).DeleteName(Kind, Name);
 }
 
-template <TMembership Membership>
-void AddMember(const TCommandLine &Line, std::ostream &) {
+using TMemberChange = void (TSecurityStore::*)(TMembership, const std::string &,
+                                               const std::string &);
+
+template <TMembership Membership, TMemberChange Change>
+void ChangeMember(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
   const std::string &Holder = NameOperand(Line, 1, NameOf(HolderKind(Membership)));
   const std::string &Member = NameOperand(Line, 2, NameOf(MemberKind(Membership)));
-  OpenServer(Line).AddMember(Membership, Holder, Member);
+  TServerStore Server = OpenServer(Line);
+  (Server.*Change)(Membership, Holder, Member);
 }
 
 template <TMembership Membership>
-void RemoveMember(const TCommandLine &Line, std::ostream &) {
-  CheckExtraOptions(Line, {});
-  const std::string &Holder = NameOperand(Line, 1, NameOf(HolderKind(Membership)));
-  const std::string &Member = NameOperand(Line, 2, NameOf(MemberKind(Membership)));
-  OpenServer(Line).RemoveMember(Membership, Holder, Member);
-}
+constexpr auto AddMember = ChangeMember<Membership, &TSecurityStore::AddMember>;
+template <TMembership Membership>
+constexpr auto RemoveMember = ChangeMember<Membership, &TSecurityStore::RemoveMember>;
 
 void Seed(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
