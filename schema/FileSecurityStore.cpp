@@ -35,8 +35,13 @@ void RequireListed(const TEIniFile &Store, TNameKind Kind, const std::string &Na
 }
 
 void RequireNew(const TEIniFile &Store, TNameKind Kind, const std::string &Name) {
-  if (Name.empty())
-    throw ESecurityRefused(std::string("a ") + Noun(Kind) + " name cannot be empty");
+  const std::string What = Noun(Kind) + std::string(" name");
+  if (Name.empty()) throw ESecurityRefused("a " + What + " cannot be empty");
+  try {
+    CheckNameLength(What, Name);
+  } catch (const ENameTooLong &Error) {
+    throw ESecurityRefused(Error.what());
+  }
   if (MasterListContains(Store, ListOf(Kind), Name)) {
     throw ESecurityRefused(Named(Kind, Name) + " exists already");
   }

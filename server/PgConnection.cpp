@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "schema/SecurityStore.h"
@@ -57,7 +58,17 @@ TPgConnection::TPgConnection(const std::string &Uri)
       FConnection.get(), [](void *, const char *) {}, nullptr);
 }
 
+void TPgConnection::ReconnectIfLost() {
+  if (PQstatus(FConnection.get()) == CONNECTION_OK) return;
+  PQreset(FConnection.get());
+  if (PQstatus(FConnection.get()) != CONNECTION_OK) {
+    throw EStoreUnavailable("cannot reach " + FServer + ": " +
+                            FirstLine(PQerrorMessage(FConnection.get())));
+  }
+}
+
 TPgResult TPgConnection::Exec(const char *Sql, std::initializer_list<TPgParam> Params) {
+  ReconnectIfLost();
   std::vector<const char *> Values;
   std::vector<int> Lengths;
   for (const TPgParam &Param : Params) {
@@ -69,6 +80,7 @@ TPgResult TPgConnection::Exec(const char *Sql, std::initializer_list<TPgParam> P
 }
 
 void TPgConnection::ExecScript(const std::string &Script) {
+  ReconnectIfLost();
   Checked(TPgResult(PQexec(FConnection.get(), Script.c_str())));
 }
 
@@ -95,6 +107,7 @@ TPgResult TPgConnection::Checked(TPgResult Result) {
   if (State.starts_with("08") || State.starts_with("57")) {
     throw EStoreUnavailable(FServer + ": " + Message);
   }
+  if (State.starts_with("22")) throw std::invalid_argument(FServer + ": " + Message);
   throw std::runtime_error(FServer + ": " + Message);
 }
 

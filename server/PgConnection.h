@@ -34,8 +34,10 @@ class TPgConnection {
   explicit TPgConnection(const std::string &Uri);
 
   // Runs one statement. Throws ESecurityRefused for the schema's refusals, EStoreUnavailable for
-  // a lost connection, a missing schema or a login role without the client role's rights, and
-  // std::runtime_error for anything else; every message names the server.
+  // a lost connection, a missing schema or a login role without the client role's rights,
+  // std::invalid_argument for a value the server cannot read (a malformed time), and
+  // std::runtime_error for anything else; every message names the server. A connection lost
+  // before is made anew first, so the call after a failure tries the server again.
   TPgResult Exec(const char *Sql, std::initializer_list<TPgParam> Params = {});
 
   // Runs several statements without parameters: the schema's own SQL files, nothing else.
@@ -45,6 +47,7 @@ class TPgConnection {
   const std::string &Server() const { return FServer; }
 
  private:
+  void ReconnectIfLost();
   TPgResult Checked(TPgResult Result);
 
   std::unique_ptr<pg_conn, void (*)(pg_conn *)> FConnection;

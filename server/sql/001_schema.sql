@@ -62,6 +62,7 @@ CREATE TABLE sessions (
   os_user text NOT NULL,
   opened timestamptz NOT NULL DEFAULT now()
 );
+CREATE INDEX ON sessions (user_id, opened);
 
 CREATE TABLE audit (
   id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
@@ -156,6 +157,19 @@ AS $$
          || CASE membership WHEN 'group actions' THEN 'group ' ELSE 'user ' END || holder
 $$;
 
+-- Names are limited as the data file limits them, so that a site can go back to a file.
+CREATE FUNCTION check_new_name(kind text, new_name text) RETURNS void
+LANGUAGE plpgsql IMMUTABLE SET search_path FROM CURRENT
+AS $$
+BEGIN
+  IF new_name = '' THEN PERFORM refuse('a ' || kind || ' name cannot be empty'); END IF;
+  IF octet_length(new_name) > 200 THEN
+    PERFORM refuse(kind || ' name is ' || octet_length(new_name)
+                   || ' bytes long; at most 200 are allowed');
+  END IF;
+END
+$$;
+
 CREATE FUNCTION id_of(kind text, wanted text) RETURNS bigint
 LANGUAGE plpgsql STABLE SET search_path FROM CURRENT
 AS $$
@@ -198,6 +212,11 @@ BEGIN
     session_token := encode(gen_random_bytes(32), 'hex');
     INSERT INTO sessions (token_digest, user_id, host, os_user)
     VALUES (digest(session_token, 'sha256'), found_user.id, workstation, workstation_user);
+    -- A user's newest sessions stay valid, enough for every workstation he sits at; older ones
+    -- go, so that logons do not pile up sessions.
+    DELETE FROM sessions WHERE user_id = found_user.id AND token_digest NOT IN (
+      SELECT token_digest FROM sessions WHERE user_id = found_user.id
+      ORDER BY opened DESC LIMIT 32);
   END IF;
   INSERT INTO audit (actor, event, detail, host, os_user)
   VALUES (user_name,
@@ -288,7 +307,7 @@ AS $$
 BEGIN
   PERFORM note_change(token, 'add user',
                       user_name || CASE WHEN administrator THEN ' (administrator)' ELSE '' END);
-  IF user_name = '' THEN PERFORM refuse('a user name cannot be empty'); END IF;
+  PERFORM check_new_name('user', user_name);
   INSERT INTO users (name, password_hash, administrator)
   VALUES (user_name, password_hash(password), administrator) ON CONFLICT DO NOTHING;
   IF NOT FOUND THEN PERFORM refuse('user ' || user_name || ' exists already'); END IF;
@@ -301,7 +320,7 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT
 AS $$
 BEGIN
   PERFORM note_change(token, 'add ' || kind, new_name);
-  IF new_name = '' THEN PERFORM refuse('a ' || kind || ' name cannot be empty'); END IF;
+  PERFORM check_new_name(kind, new_name);
   CASE kind
     WHEN 'group' THEN INSERT INTO groups (name) VALUES (new_name) ON CONFLICT DO NOTHING;
     WHEN 'action' THEN INSERT INTO actions (name) VALUES (new_name) ON CONFLICT DO NOTHING;

@@ -54,6 +54,25 @@ TEST_F(ServerFailureTest, EachFailureNamesTheServerAndExitsWithThree) {
   Owner().Exec(("DROP DATABASE " + Bare).c_str());
 }
 
+// The server restarts, or an operator ends the connection: the call that finds it gone says so,
+// the next one connects anew, and the administrator's session still holds.
+TEST_F(ServerFailureTest, ALostConnectionIsSaidThenMadeAnew) {
+  TServerStore(OwnerUri()).AddUser("boss", "pw", true);
+  TServerStore Desk(ClientUri());
+  ASSERT_EQ(Desk.LogOn("boss", "pw").Outcome, TLogonOutcome::Accepted);
+  const std::string Pid = Desk.Connection().Exec("SELECT pg_backend_pid()").Text(0, 0);
+  Owner().Exec("SELECT pg_terminate_backend($1::int)", {Pid});
+  try {
+    Desk.MayPerform("boss", "print");
+    ADD_FAILURE() << "the lost connection went unnoticed";
+  } catch (const EStoreUnavailable &Error) {
+    EXPECT_NE(std::string(Error.what()).find("lost the connection to server"), std::string::npos)
+        << Error.what();
+  }
+  Desk.AddName(TNameKind::Action, "print");
+  EXPECT_EQ(Desk.Names(TNameKind::Action), TStrings{"print"});
+}
+
 TEST_F(ServerFailureTest, RecordCommandsSayAServerHoldsNoRecords) {
   for (const std::vector<std::string> &Command : {std::vector<std::string>{"dump", OwnerUri()},
                                                   {"get", OwnerUri(), "Main", "Users"},

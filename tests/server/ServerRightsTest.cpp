@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "server/ServerStore.h"
 #include "tests/server/ServerFixture.h"
 #include "tests/support/RunProgram.h"
@@ -95,6 +98,19 @@ TEST_F(ServerRightsTest, AnAdministratorsSessionChangesUntilHeIsNoLongerOne) {
   TServerStore(OwnerUri()).SetAdministrator("boss", false);
   EXPECT_THROW(Boss.RemoveMember(TMembership::UserActions, "alice", "print"), ESecurityRefused);
   EXPECT_TRUE(Boss.MayPerform("alice", "print"));
+}
+
+// Logons do not pile up sessions: a user's 32 newest stay valid, the ones before end.
+TEST_F(ServerRightsTest, AnAdministratorsOldestSessionsEnd) {
+  std::vector<std::unique_ptr<TServerStore>> Desks;
+  for (int I = 0; I < 33; ++I) {
+    Desks.push_back(std::make_unique<TServerStore>(ClientUri()));
+    ASSERT_EQ(Desks.back()->LogOn("boss", "boss-pw").Outcome, TLogonOutcome::Accepted);
+  }
+  EXPECT_THROW(Desks.front()->AddName(TNameKind::Action, "first"), ESecurityRefused);
+  Desks[1]->AddName(TNameKind::Action, "second");
+  Desks.back()->AddName(TNameKind::Action, "last");
+  EXPECT_EQ(Owner().Exec("SELECT count(*) FROM quorsec.sessions").Text(0, 0), "32");
 }
 
 // A site's own role, owning the database and no superuser, sets the schema up with the tool and

@@ -8,6 +8,7 @@
 #include "server/ServerStore.h"
 #include "server/Workstation.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/RunProgram.h"
 
 namespace quorsec {
 namespace {
@@ -92,6 +93,35 @@ TEST_F(ServerStoreTest, LogonsAcceptedAndRefusedAreInTheAudit) {
   // The client cannot wipe its traces.
   TPgConnection Raw(ClientUri());
   EXPECT_THROW(Raw.Exec("DELETE FROM quorsec.audit"), EStoreUnavailable);
+}
+
+TEST_F(ServerStoreTest, TheToolListsTheAuditFromATimeOn) {
+  TServerStore Site(OwnerUri());
+  Site.AddUser("ann", "pw", false);
+  Site.LogOn("ann", "bad");
+  struct {
+    const char *Since;  // none: the whole audit
+    int ExitCode;
+    const char *Holds;  // standard output, or standard error on a failure, holds this
+  } const Cases[] = {
+      {nullptr, 0, "\tann\tlogon refused\tpassword incorrect\t"},
+      {"2000-01-01", 0, "\trole "},
+      {"9999-01-01", 0, ""},
+      {"yesterday-ish", 2, "--since: server "},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Since ? Case.Since : "none");
+    std::vector<std::string> Command = {"audit", OwnerUri()};
+    if (Case.Since) Command.insert(Command.end(), {"--since", Case.Since});
+    const TRunResult Tool = RunProgram(QUORSEC_ADMIN, Command);
+    EXPECT_EQ(Tool.ExitCode, Case.ExitCode) << Tool.Err;
+    const std::string &Said = Case.ExitCode == 0 ? Tool.Out : Tool.Err;
+    if (*Case.Holds == '\0') {
+      EXPECT_EQ(Said, "");
+    } else {
+      EXPECT_NE(Said.find(Case.Holds), std::string::npos) << Said;
+    }
+  }
 }
 
 TEST_F(ServerStoreTest, AnEmptyServerSaysSoAndSeedsOnce) {

@@ -39,7 +39,13 @@ void ServerInit(const TCommandLine &Line, std::ostream &Out) {
 void Audit(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {.Since = true});
   TServerStore Server(ServerOperand(Line, 0));
-  for (const TAuditEntry &Entry : Server.Audit(Line.Since.value_or("-infinity"))) {
+  std::vector<TAuditEntry> Entries;
+  try {
+    Entries = Server.Audit(Line.Since.value_or("-infinity"));
+  } catch (const std::invalid_argument &Error) {
+    throw EUsageError(std::string("--since: ") + Error.what());
+  }
+  for (const TAuditEntry &Entry : Entries) {
     Out << Escaped(Entry.At) << '\t' << Escaped(Entry.Actor) << '\t' << Escaped(Entry.Event) << '\t'
         << Escaped(Entry.Detail) << '\t' << Escaped(Entry.Host) << '\t' << Escaped(Entry.OsUser)
         << '\n';
