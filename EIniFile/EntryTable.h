@@ -11,12 +11,6 @@
 
 namespace quorsec {
 
-// Exact equality, tried cheaply first: names in a data file share their beginnings ("User_"
-// and a numbered name) and mostly differ at their end.
-inline bool SameText(std::string_view A, std::string_view B) noexcept {
-  return A.size() == B.size() && (A.empty() || (A.back() == B.back() && A == B));
-}
-
 class TEntryTable {
  public:
   enum TPart { SectionPart = 0, IdentPart = 1, ValuePart = 2 };

@@ -1,6 +1,5 @@
 #include "EIniFile/TEIniFile.h"
 
-#include <cctype>
 #include <cerrno>
 
 #include "EIniFile/RecordFormat.h"
@@ -8,26 +7,12 @@
 #include "platform/runtime/FileLock.h"
 #include "platform/runtime/FileReplacement.h"
 #include "platform/runtime/InOutError.h"
+#include "platform/runtime/NameComparison.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/RecordFile.h"
 #include "platform/runtime/TextConvert.h"
 
 namespace quorsec {
-
-namespace {
-
-bool SameTextIgnoringCase(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I) {
-    if (std::tolower(static_cast<unsigned char>(A[I])) !=
-        std::tolower(static_cast<unsigned char>(B[I]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 TEIniFile::TEIniFile(const std::string &FileName, const std::string &Key)
     : FFileName(FileName), FKey(Key) {
@@ -136,7 +121,7 @@ std::string TEIniFile::GetBackupPathBeside(const std::string &Path) {
 
 std::ptrdiff_t TEIniFile::IndexOf(const std::string &Section, const std::string &Ident) const {
   for (std::size_t I = 0; I < FEntries.Size(); ++I) {
-    if (SameText(FEntries.Section(I), Section) && SameText(FEntries.Ident(I), Ident)) {
+    if (SameBytes(FEntries.Section(I), Section) && SameBytes(FEntries.Ident(I), Ident)) {
       return static_cast<std::ptrdiff_t>(I);
     }
   }
@@ -145,7 +130,7 @@ std::ptrdiff_t TEIniFile::IndexOf(const std::string &Section, const std::string 
 
 bool TEIniFile::SectionExists(const std::string &Section) const {
   for (std::size_t I = 0; I < FEntries.Size(); ++I) {
-    if (SameTextIgnoringCase(FEntries.Section(I), Section)) return true;
+    if (SameIgnoringCase(FEntries.Section(I), Section, FoldAsciiCase)) return true;
   }
   return false;
 }
@@ -162,7 +147,7 @@ bool TEIniFile::ItemExistInSection(const std::string &Ident, const std::string &
 bool TEIniFile::ItemExists(const std::string &Ident, std::string &Section,
                            std::string &Value) const {
   for (std::size_t I = 0; I < FEntries.Size(); ++I) {
-    if (SameTextIgnoringCase(FEntries.Ident(I), Ident)) {
+    if (SameIgnoringCase(FEntries.Ident(I), Ident, FoldAsciiCase)) {
       Section = FEntries.Section(I);
       Value = FEntries.Value(I);
       return true;

@@ -81,7 +81,8 @@ class TEIniFile {
   // also when a directory name holds a "." (~/.local/share).
   static std::string GetBackupPathBeside(const std::string &Path);
 
-  // Section and key comparisons are exact, except SectionExists and ItemExists, which ignore case.
+  // Section and key comparisons are exact (SameBytes), except SectionExists and ItemExists, which
+  // ignore the case of ASCII letters (FoldAsciiCase): the store knows no character set.
   bool SectionExists(const std::string &Section) const;
   bool ItemExistInSection(const std::string &Ident, const std::string &Section,
                           std::string &Value) const;

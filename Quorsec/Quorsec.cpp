@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Quorsec/ActionGuard.h"
+#include "Quorsec/DataFileMessages.h"
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
@@ -10,6 +11,7 @@
 #include "dialogs/Usrdef/Usrdef.h"
 #include "dialogs/grpdef/grpdef.h"
 #include "platform/runtime/Paths.h"
+#include "platform/runtime/RecordFile.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Terminate.h"
 #include "platform/ui/Text8.h"
@@ -49,6 +51,12 @@ TEIniFile TQuorSecurity::OpenStore() const {
 
 bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APassword) {
   FActive = false;
+  const std::string Path = GetIniName();
+  // Opening a store creates a missing file; a logon, which nobody could pass there, must not.
+  if (!TRecordFile::Exists(Path)) {
+    if (FShowUserInterface) ShowMessage(MissingDataFileMessage(Path));
+    return false;
+  }
   TEIniFile Store = OpenStore();
   // The user list is read from the store this logon holds: a second store would load the whole
   // file again for an answer the lock keeps the same.
@@ -57,7 +65,7 @@ bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APa
   // Released before a refusal is shown, too: its message box may stay up for a long time.
   Store.Release();
   if (Result.Outcome != TLogonOutcome::Accepted) {
-    if (FShowUserInterface) ShowMessage(LogonRefusalMessage(Result.Outcome));
+    if (FShowUserInterface) ShowMessage(LogonRefusalText(Result.Outcome, Path));
     return false;
   }
   FUserLastAccess = Result.PreviousAccess;
@@ -135,6 +143,8 @@ bool TQuorSecurity::ChangePasswordEx(const std::string &OldPassword,
   if (FUserName.empty()) return false;
   CheckNameLength("password", NewPassword);
   TEIniFile Store = OpenStore();
+  // Under a wrong key the stored password reads as missing: "Password Incorrect" would mislead.
+  if (ReadUnderWrongKey(Store)) throw EDataFileRefused(WrongFileKeyText(GetIniName()));
   const bool Changed = ChangeUserPassword(Store, FUserName, OldPassword, NewPassword);
   Store.Release();
   return Changed;
@@ -160,14 +170,25 @@ void TQuorSecurity::ActionsSetup() {
   NotifyGrantsChanged();
 }
 
+bool TQuorSecurity::MayManage() const {
+  if (FUserName.empty()) return false;
+  TEIniFile Store = OpenStore();
+  const bool WrongKey = ReadUnderWrongKey(Store);
+  const bool Administrator = !WrongKey && quorsec::IsAdministrator(Store, FUserName);
+  Store.Release();
+  // Said once the file is free again; a silent refusal would look like rights taken away.
+  if (WrongKey) ShowMessage(WrongFileKeyText(GetIniName()));
+  return Administrator;
+}
+
 void TQuorSecurity::GroupSetup() {
-  if (!IsAdministrator()) return;
+  if (!MayManage()) return;
   { const TShownForm<TfrmDefineGroups> Shown(this, frmDefineGroups); }
   NotifyGrantsChanged();
 }
 
 void TQuorSecurity::Setup() {
-  if (!IsAdministrator()) return;
+  if (!MayManage()) return;
   { const TShownForm<TfrmDefineUser> Shown(this, frmDefineUser); }
   NotifyGrantsChanged();
 }

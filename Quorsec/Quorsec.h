@@ -57,7 +57,9 @@ class TQuorSecurity : public TComponent {
   virtual TEIniFile OpenStore() const;
 
   // Checks the pair; a refusal shows its reason when ShowUserInterface is set. A refusal keeps
-  // the earlier user logged on, with Active cleared.
+  // the earlier user logged on, with Active cleared. A missing data file is refused and not
+  // created; a file the key does not open, or whose user list is lost, is refused with a message
+  // naming the file.
   bool LogonEx(const std::string &AUserName, const std::string &APassword);
   bool UserExist(const std::string &Name) const;
   bool ActionExist(const std::string &Name) const;
@@ -73,7 +75,8 @@ class TQuorSecurity : public TComponent {
   // Whether the logged-on user carries the administrator marker in the file; false, without
   // touching the file, when nobody is logged on.
   bool IsAdministrator() const;
-  // Changes the logged-on user's own password; throws ENameTooLong for a long new one.
+  // Changes the logged-on user's own password; throws ENameTooLong for a long new one, and
+  // EDataFileRefused (a std::runtime_error naming the file) when the file key does not open it.
   bool ChangePasswordEx(const std::string &OldPassword, const std::string &NewPassword);
 
   // Logs nobody on, then asks for a name and a password in the logon dialog until they are
@@ -85,7 +88,8 @@ class TQuorSecurity : public TComponent {
   // component's verb, so it asks for no logon.
   void ActionsSetup();
   // The group setup dialog, for a logged-on administrator only; anybody else gets nothing, not
-  // even a message. The marker is read from the file at every call.
+  // even a message. The marker is read from the file at every call; a file the key does not open
+  // is said as such.
   void GroupSetup();
   // The user setup dialog, on the same terms as GroupSetup.
   void Setup();
@@ -117,6 +121,9 @@ class TQuorSecurity : public TComponent {
   // file, when nobody is logged on.
   std::unordered_set<std::string> GrantedActions() const;
   bool Listed(const TListKind &Kind, const std::string &Name) const;
+  // Whether the logged-on user may open a setup dialog: IsAdministrator(), except that a file the
+  // key does not open is said as such and opens nothing.
+  bool MayManage() const;
 
   bool FActive = false;
   bool FAutoIdentify = true;

@@ -1,6 +1,7 @@
 #include "dialogs/MemberLists.h"
 
 #include "Quorsec/Quorsec.h"
+#include "dialogs/CaseFold.h"
 #include "platform/ui/ListBoxRows.h"
 #include "platform/ui/ListBoxText.h"
 #include "schema/NumberedList.h"
@@ -17,24 +18,24 @@ void ShowMemberList(const TEIniFile &Store, const std::string &Section, const TL
   const TStrings Members = ReadList(Store, Section, Kind);
   const TStrings Master = ReadList(Store, Schema::MainSection, Kind);
   SetListBoxItems(Held, Members, RowHeight);
-  SetListBoxItems(Offered, NotHeldIgnoringCase(Master, Members), RowHeight);
+  SetListBoxItems(Offered, NotHeldIgnoringCase(Master, Members, FoldCase), RowHeight);
 }
 
-void GrantSelected(const TQuorSecurity &Security, const std::string &Section, const TListKind &Kind,
+void GrantSelected(const TQuorSecurity &Security, const TMemberListOf &List,
                    const QListWidget *Offered) {
   const TStrings Chosen = SelectedListBoxItems(Offered);
   if (Chosen.empty()) return;
   TEIniFile Store = Security.OpenStore();
-  AppendToList(Store, Section, Kind, Chosen);
+  GrantToListed(Store, List, Chosen);
   Store.Release();
 }
 
-void WithdrawSelected(const TQuorSecurity &Security, const std::string &Section,
-                      const TListKind &Kind, const QListWidget *Held) {
+void WithdrawSelected(const TQuorSecurity &Security, const TMemberListOf &List,
+                      const QListWidget *Held) {
   const std::vector<int> Chosen = SelectedListBoxPositions(Held);
   if (Chosen.empty()) return;
   TEIniFile Store = Security.OpenStore();
-  WithdrawPositionsFromMemberList(Store, Section, Kind, Chosen, ListBoxItems(Held));
+  WithdrawPositionsFromListed(Store, List, Chosen, ListBoxItems(Held));
   Store.Release();
 }
 

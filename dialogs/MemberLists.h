@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EIniFile/TEIniFile.h"
+#include "schema/ListedNames.h"
 
 class QListWidget;
 
@@ -15,18 +16,19 @@ class TQuorSecurity;
 struct TListKind;
 
 // Held gets the member list Kind of Section as stored; Offered the master list's entries that
-// Held does not show, letter case ignored, in master order.
+// Held does not show, letter case ignored (FoldCase()), in master order.
 void ShowMemberList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                     QListWidget *Held, QListWidget *Offered);
 
 // Appends the entries selected in Offered to the member list, in list order. Nothing selected
-// writes nothing.
-void GrantSelected(const TQuorSecurity &Security, const std::string &Section, const TListKind &Kind,
+// writes nothing; a holder or an entry no longer listed throws ENoLongerListed, writing nothing.
+void GrantSelected(const TQuorSecurity &Security, const TMemberListOf &List,
                    const QListWidget *Offered);
 
 // Withdraws the rows selected in Held, which shows the member list row for row, as far as the file
-// still holds what they show. Nothing selected writes nothing.
-void WithdrawSelected(const TQuorSecurity &Security, const std::string &Section,
-                      const TListKind &Kind, const QListWidget *Held);
+// still holds what they show. Nothing selected writes nothing; a holder no longer listed throws
+// ENoLongerListed, writing nothing.
+void WithdrawSelected(const TQuorSecurity &Security, const TMemberListOf &List,
+                      const QListWidget *Held);
 
 }  // namespace quorsec

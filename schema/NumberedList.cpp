@@ -38,14 +38,6 @@ int WithdrawWhere(TEIniFile &Store, const std::string &Section, const TListKind 
   return Withdrawn;
 }
 
-bool SameIgnoringCase(const std::string &A, const std::string &B) {
-  const auto Lower = [](char C) {
-    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-  };
-  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
-                    [&](char X, char Y) { return Lower(X) == Lower(Y); });
-}
-
 }  // namespace
 
 std::string ItemKey(const TListKind &Kind, int Position) {
@@ -129,7 +121,7 @@ class TListScan {
 TScannedList ScanList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind) {
   TListScan Scan(Kind);
   for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
-    if (SameText(Store.EntrySection(I), Section))
+    if (SameBytes(Store.EntrySection(I), Section))
       Scan.Add(Store.EntryIdent(I), Store.EntryValue(I));
   }
   return Scan.Finish();
@@ -210,9 +202,8 @@ void AppendToList(TEIniFile &Store, const std::string &Section, const TListKind 
 bool DeleteFromMasterList(TEIniFile &Store, const TListKind &Kind, const std::string &Name) {
   const std::string &Main = Schema::MainSection;
   TStrings Remaining = ReadList(Store, Main, Kind);
-  const auto Found = std::find(Remaining.begin(), Remaining.end(), Name);
-  if (Found == Remaining.end()) return false;
-  Remaining.erase(Found);
+  // Every copy goes: a copy left behind would name a user or group whose section is gone.
+  if (std::erase(Remaining, Name) == 0) return false;
 
   const int OldCount = ListCount(Store, Main, Kind);
   Store.DeleteItem(Kind.CountKey, Main);
@@ -240,13 +231,13 @@ int WithdrawPositionsFromMemberList(TEIniFile &Store, const std::string &Section
   });
 }
 
-TStrings NotHeldIgnoringCase(const TStrings &All, const TStrings &Held) {
+TStrings NotHeldIgnoringCase(const TStrings &All, const TStrings &Held, TCaseFold Fold) {
+  // Each name folded once: a fold through a Unicode table costs more than a comparison.
+  std::unordered_set<std::string> HeldFolded;
+  for (const std::string &Member : Held) HeldFolded.insert(Fold(Member));
   TStrings Offered;
   for (const std::string &Name : All) {
-    const bool IsHeld = std::any_of(Held.begin(), Held.end(), [&](const std::string &Member) {
-      return SameIgnoringCase(Name, Member);
-    });
-    if (!IsHeld) Offered.push_back(Name);
+    if (!HeldFolded.contains(Fold(Name))) Offered.push_back(Name);
   }
   return Offered;
 }

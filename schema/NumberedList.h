@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EIniFile/TEIniFile.h"
+#include "platform/runtime/NameComparison.h"
 #include "schema/SchemaNames.h"
 
 namespace quorsec {
@@ -65,10 +66,10 @@ bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std
 void AppendToList(TEIniFile &Store, const std::string &Section, const TListKind &Kind,
                   const TStrings &Names);
 
-// Removes the first item equal to Name from a master list in "Main" and rewrites the list as
-// items 1..n-1; the other master lists stay as they are. Deleting a user or a group also removes
-// its whole section (Kind.OwnSectionPrefix + Name). Returns false, changing nothing, when Name is
-// not listed.
+// Removes every item equal to Name from a master list in "Main" and rewrites the others as
+// items 1, 2, ... in their order; the other master lists stay as they are. Deleting a user or a
+// group also removes its whole section (Kind.OwnSectionPrefix + Name). Returns false, changing
+// nothing, when Name is not listed.
 bool DeleteFromMasterList(TEIniFile &Store, const TListKind &Kind, const std::string &Name);
 
 // Withdraws every item equal to one of Names from a member list: the count drops by the number
@@ -87,7 +88,7 @@ int WithdrawPositionsFromMemberList(TEIniFile &Store, const std::string &Section
                                     const TStrings &Shown);
 
 // The names of All, in their order and with their repeats, that Held does not hold when letter
-// case is ignored (ASCII letters): what a dialog offers to add beside what is held already.
-TStrings NotHeldIgnoringCase(const TStrings &All, const TStrings &Held);
+// case is ignored as Fold ignores it: what a dialog offers to add beside what is held already.
+TStrings NotHeldIgnoringCase(const TStrings &All, const TStrings &Held, TCaseFold Fold);
 
 }  // namespace quorsec

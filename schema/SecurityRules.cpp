@@ -4,6 +4,9 @@
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/TextConvert.h"
+#include "schema/DataFile.h"
+#include "schema/ListedNames.h"
+#include "schema/LostUserList.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 
@@ -40,11 +43,12 @@ void AddUser(TEIniFile &Store, const std::string &UserName, const std::string &P
 void AddUserWithPassword(TEIniFile &Store, const std::string &UserName,
                          const std::string &Password) {
   CheckEntryFits(UserSection(UserName), PasswordKey, Password);
-  AppendToList(Store, MainSection, Lists::Users, {UserName});
+  AddToMasterList(Store, Lists::Users, UserName);
   SetUserPassword(Store, UserName, Password);
 }
 
 void SetAdministrator(TEIniFile &Store, const std::string &UserName, bool Administrator) {
+  RequireStillListed(Store, Lists::Users, UserName);
   Store.WriteString(UserSection(UserName), DefUserKey, MarkerFor(Administrator));
 }
 
@@ -60,11 +64,13 @@ std::optional<std::string> FirstMemberOfGroup(const TEIniFile &Store, const std:
 }
 
 void SetUserPassword(TEIniFile &Store, const std::string &UserName, const std::string &Password) {
+  RequireStillListed(Store, Lists::Users, UserName);
   Store.WriteString(UserSection(UserName), PasswordKey, Password);
 }
 
 bool SeedAdministratorIfNoUsers(TEIniFile &Store) {
-  if (ListCount(Store, MainSection, Lists::Users) != 0) return false;
+  if (UserListLost(Store)) throw EUserListLost(LostUserListMessage(Store.GetIniPathName()));
+  if (!HoldsNoUser(Store)) return false;
   Store.WriteInteger(MainSection, Lists::Users.CountKey, 1);
   Store.WriteString(MainSection, ItemKey(Lists::Users, 1), SeedUserName);
   Store.WriteString(UserSection(SeedUserName), PasswordKey, "");
@@ -84,6 +90,10 @@ std::string LogonRefusalMessage(TLogonOutcome Outcome) {
       return "Bad Data File.\xFE";
     case TLogonOutcome::PasswordIncorrect:
       return "Password Incorrect\xFE";
+    case TLogonOutcome::WrongFileKey:
+      return WrongFileKeyMessage;
+    case TLogonOutcome::UserListLost:
+      return "the file holds " + LostUserListReason;
   }
   return "";
 }
@@ -105,8 +115,13 @@ TDateTime PreviousAccessOrNow(const std::string &Text, TDateTime Current) {
 TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std::string &Password,
                         const std::function<bool(const std::string &)> &UserExists) {
   TLogonResult Result;
+  if (ReadUnderWrongKey(Store)) {
+    Result.Outcome = TLogonOutcome::WrongFileKey;
+    return Result;
+  }
   if (ListCount(Store, MainSection, Lists::Users) == 0) {
-    Result.Outcome = TLogonOutcome::NoUsersDefined;
+    Result.Outcome =
+        UserListLost(Store) ? TLogonOutcome::UserListLost : TLogonOutcome::NoUsersDefined;
     return Result;
   }
   const bool Listed =

@@ -29,34 +29,48 @@ bool IsAdministrator(const TEIniFile &Store, const std::string &UserName);
 
 // Appends UserName to the master user list and writes the user's password and administrator
 // marker. The caller has checked that the name is new; nothing is written when an entry would
-// not fit.
+// not fit. A section left under the name (see AddToMasterList) is erased first.
 void AddUser(TEIniFile &Store, const std::string &UserName, const std::string &Password,
              bool Administrator);
 
 // Appends UserName to the master user list and writes the user's password, nothing else: the
-// new user is no administrator and holds nothing until granted. The caller has checked that the
-// name is new; nothing is written when an entry would not fit.
+// new user is no administrator and holds nothing until granted, also when a deleted user's
+// section was left under the name. The caller has checked that the name is new; nothing is
+// written when an entry would not fit.
 void AddUserWithPassword(TEIniFile &Store, const std::string &UserName,
                          const std::string &Password);
 
-// Sets or clears the administrator marker of any name; for a name that is no user this creates
-// its section.
+// Sets or clears the administrator marker of a listed user. Throws ENoLongerListed, writing
+// nothing, for a name the user list does not hold: the marker would wait in a dead section for a
+// user added later under that name.
 void SetAdministrator(TEIniFile &Store, const std::string &UserName, bool Administrator);
 
-// An administrator's reset: no old password is asked.
+// An administrator's reset: no old password is asked. Throws ENoLongerListed, writing nothing,
+// for a name the user list does not hold.
 void SetUserPassword(TEIniFile &Store, const std::string &UserName, const std::string &Password);
 
 // The first user whose group list holds Group, if any: such a group must not be deleted, or the
 // user's list would name a group no master list holds.
 std::optional<std::string> FirstMemberOfGroup(const TEIniFile &Store, const std::string &Group);
 
-// In a file without users, writes the administrator "Manager" with an empty password.
-// Returns whether it did; a negative count is a list, though an empty one, and is left alone.
+// In a file that holds no user at all (HoldsNoUser), writes the administrator "Manager" with an
+// empty password. Returns whether it did; a negative count is a list, though an empty one, and is
+// left alone. Throws EUserListLost, writing nothing, for a file whose user list is lost.
 bool SeedAdministratorIfNoUsers(TEIniFile &Store);
 
-enum class TLogonOutcome { Accepted, NoUsersDefined, UserNotFound, BadDataFile, PasswordIncorrect };
+enum class TLogonOutcome {
+  Accepted,
+  NoUsersDefined,
+  UserNotFound,
+  BadDataFile,
+  PasswordIncorrect,
+  WrongFileKey,  // the file reads as under a wrong key (ReadUnderWrongKey)
+  UserListLost,  // user sections but no user list (see LostUserList.h)
+};
 
-// The text shown for a refusal, with its trailing byte 0xFE; empty for Accepted.
+// The text shown for a refusal, with its trailing byte 0xFE; empty for Accepted. The two refusals
+// of a file that cannot be trusted say why without naming the file (the caller does) and carry
+// no 0xFE.
 std::string LogonRefusalMessage(TLogonOutcome Outcome);
 
 struct TLogonResult {
@@ -66,7 +80,8 @@ struct TLogonResult {
 };
 
 // Checks the pair and, when it is accepted, records this logon's time and count in the user's
-// section. UserExists answers the master-list lookup; without one it is made in Store.
+// section. A file read under a wrong key, or whose user list is lost, is refused before any user
+// is looked up. UserExists answers the master-list lookup; without one it is made in Store.
 TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std::string &Password,
                         const std::function<bool(const std::string &)> &UserExists = {});
 

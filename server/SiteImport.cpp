@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "schema/LostUserList.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "server/ServerTransaction.h"
@@ -45,6 +46,10 @@ class TImport {
   TImport(const TEIniFile &Store, TServerStore &Server) : FStore(Store), FServer(Server) {}
 
   TImportCounts Run() {
+    // Such a file's users are in it, unlisted: moved, the site would arrive without them.
+    if (UserListLost(FStore)) {
+      throw EUserListLost(LostUserListMessage(FStore.GetIniPathName()));
+    }
     const TMasterNames Actions = ReadMaster(FStore, Lists::Actions, FCounts.LeftOut);
     const TMasterNames Groups = ReadMaster(FStore, Lists::Groups, FCounts.LeftOut);
     const TMasterNames Users = ReadMaster(FStore, Lists::Users, FCounts.LeftOut);

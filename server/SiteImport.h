@@ -19,7 +19,8 @@ struct TImportCounts {
 // Writes everything the data file in Store holds into Server, in list order, in one transaction:
 // users with their passwords (the server hashes them), administrator markers, logon counts and
 // last logons, groups, actions, memberships and grants. Throws ESecurityRefused, writing
-// nothing, when the server holds users already; any other failure also writes nothing.
+// nothing, when the server holds users already, and EUserListLost for a data file whose user
+// list is lost; any other failure also writes nothing.
 TImportCounts ImportSite(const TEIniFile &Store, TServerStore &Server);
 
 }  // namespace quorsec

@@ -4,6 +4,7 @@
 
 #include "Quorsec/Quorsec.h"
 #include "dialogs/Actndef/MenuImport.h"
+#include "dialogs/DataFileChecks.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/CloseButton.h"
 #include "platform/ui/FormSetup.h"
@@ -35,8 +36,10 @@ TfrmActions::TfrmActions(QWidget *Owner) : QDialog(Owner) {
 
 void TfrmActions::FormShow() {
   lbActions->clear();
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = OpenStoreToShow(*Security);
   SetListBoxItems(lbActions, ReadList(Store, Schema::MainSection, Lists::Actions), ActionRowHeight);
+  // A file whose user list is lost is refused here, with a message naming it: seeded, it would
+  // have an administrator with an empty password beside its real users.
   SeedAdministratorIfNoUsers(Store);
   Store.Release();
 }

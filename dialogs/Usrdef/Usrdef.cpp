@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "Quorsec/Quorsec.h"
+#include "dialogs/DataFileChecks.h"
 #include "dialogs/MemberLists.h"
 #include "platform/runtime/TextConvert.h"
 #include "platform/ui/Click.h"
@@ -13,10 +14,12 @@
 #include "platform/ui/Glyphs.h"
 #include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/ListBoxText.h"
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseDown.h"
 #include "platform/ui/Text8.h"
+#include "schema/ListedNames.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
@@ -77,7 +80,7 @@ TfrmDefineUser::TfrmDefineUser(QWidget *Owner) : QDialog(Owner) {
 }
 
 std::string TfrmDefineUser::UserName() const {
-  return FromQString(cbUserList->currentText());
+  return ComboBoxText(cbUserList);
 }
 
 std::string TfrmDefineUser::UserNameToWrite() const {
@@ -99,7 +102,7 @@ void TfrmDefineUser::cbUserListChange() {
 }
 
 void TfrmDefineUser::FormShow() {
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = OpenStoreToShow(*Security);
   const TStrings Users = ReadList(Store, Schema::MainSection, Lists::Users);
   Store.Release();
   SetComboBoxItems(cbUserList, Users);
@@ -107,13 +110,14 @@ void TfrmDefineUser::FormShow() {
 
 void TfrmDefineUser::btnChangePasswordClick() {
   const std::string Name = UserName();
+  if (Name.empty()) return;  // nobody named, nothing to store
   const std::string Password = FromQString(ePassword->text());
-  TEIniFile Store = Security->OpenStore();
-  if (MasterListContains(Store, Lists::Users, Name)) {
+  WriteForListedUser([&] {
+    TEIniFile Store = Security->OpenStore();
     CheckNameLength("password", Password);
     SetUserPassword(Store, Name, Password);
-  }
-  Store.Release();
+    Store.Release();
+  });
 }
 
 void TfrmDefineUser::btnAddUserClick() {
@@ -145,34 +149,42 @@ void TfrmDefineUser::btnDelUserClick() {
   FormShow();
 }
 
-void TfrmDefineUser::MoveForNamedUser(const std::function<void(const std::string &)> &Move) {
+void TfrmDefineUser::WriteForListedUser(const std::function<void()> &Write) {
+  WriteUnlessStale(Write, [this] {
+    FormShow();
+    cbUserListChange();
+  });
+}
+
+void TfrmDefineUser::MoveForNamedUser(const TListKind &Kind,
+                                      const std::function<void(const TMemberListOf &)> &Move) {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;  // no section "User_" for a name nobody typed
-  Move(Schema::UserSection(Name));
+  WriteForListedUser([&] { Move(TMemberListOf{Lists::Users, Name, Kind}); });
   cbUserListChange();
 }
 
 void TfrmDefineUser::btnAddGroupClick() {
-  MoveForNamedUser([this](const std::string &Section) {
-    GrantSelected(*Security, Section, Lists::Groups, lbNotSelectedGroups);
+  MoveForNamedUser(Lists::Groups, [this](const TMemberListOf &List) {
+    GrantSelected(*Security, List, lbNotSelectedGroups);
   });
 }
 
 void TfrmDefineUser::btnDelGroupClick() {
-  MoveForNamedUser([this](const std::string &Section) {
-    WithdrawSelected(*Security, Section, Lists::Groups, lbGroups);
+  MoveForNamedUser(Lists::Groups, [this](const TMemberListOf &List) {
+    WithdrawSelected(*Security, List, lbGroups);
   });
 }
 
 void TfrmDefineUser::btnAddActionClick() {
-  MoveForNamedUser([this](const std::string &Section) {
-    GrantSelected(*Security, Section, Lists::Actions, lbNotSelectedActions);
+  MoveForNamedUser(Lists::Actions, [this](const TMemberListOf &List) {
+    GrantSelected(*Security, List, lbNotSelectedActions);
   });
 }
 
 void TfrmDefineUser::btnDelActionClick() {
-  MoveForNamedUser([this](const std::string &Section) {
-    WithdrawSelected(*Security, Section, Lists::Actions, lbActions);
+  MoveForNamedUser(Lists::Actions, [this](const TMemberListOf &List) {
+    WithdrawSelected(*Security, List, lbActions);
   });
 }
 
@@ -224,7 +236,7 @@ void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget 
   if (Current == nullptr) return;
   TEIniFile Store = Security->OpenStore();
   const TStrings Actions =
-      ReadList(Store, Schema::GroupSection(FromQString(Current->text())), Lists::Actions);
+      ReadList(Store, Schema::GroupSection(ListBoxRowText(Current)), Lists::Actions);
   Store.Release();
   std::string Text;
   for (const std::string &Action : Actions) Text += Action + '\r';
@@ -238,9 +250,12 @@ void TfrmDefineUser::BitBtn1Click() {
 void TfrmDefineUser::cbIsAdminClick() {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;
-  TEIniFile Store = Security->OpenStore();
-  SetAdministrator(Store, Name, cbIsAdmin->isChecked());
-  Store.Release();
+  const bool Administrator = cbIsAdmin->isChecked();
+  WriteForListedUser([&] {
+    TEIniFile Store = Security->OpenStore();
+    SetAdministrator(Store, Name, Administrator);
+    Store.Release();
+  });
 }
 
 void TfrmDefineUser::cbIsAdminKeyPress(char &) {

@@ -12,6 +12,8 @@
 namespace quorsec {
 
 class TQuorSecurity;
+struct TListKind;
+struct TMemberListOf;
 
 class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
   Q_OBJECT
@@ -58,8 +60,13 @@ class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
   std::string UserName() const;
   // The name for a handler that writes under it; throws ENameTooLong for a long one.
   std::string UserNameToWrite() const;
-  // Runs Move on the named user's section, then shows the user again; nothing for an empty name.
-  void MoveForNamedUser(const std::function<void(const std::string &Section)> &Move);
+  // Runs Write, which writes under the named user; when the user, or a name the write adds, is
+  // no longer listed, says so and shows the file again.
+  void WriteForListedUser(const std::function<void()> &Write);
+  // Runs Move on the named user's member list of Kind, then shows the user again; nothing for an
+  // empty name.
+  void MoveForNamedUser(const TListKind &Kind,
+                        const std::function<void(const TMemberListOf &List)> &Move);
   void ShowGroupActions(Qt::MouseButton Button, const QListWidget *Groups);
 };
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "Quorsec/Quorsec.h"
+#include "dialogs/DataFileChecks.h"
 #include "dialogs/MemberLists.h"
 #include "platform/runtime/TextConvert.h"
 #include "platform/ui/Click.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
+#include "schema/ListedNames.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
@@ -41,11 +43,11 @@ TfrmDefineGroups::TfrmDefineGroups(QWidget *Owner) : QDialog(Owner) {
 }
 
 std::string TfrmDefineGroups::GroupName() const {
-  return FromQString(cbGroupList->currentText());
+  return ComboBoxText(cbGroupList);
 }
 
 void TfrmDefineGroups::FormShow() {
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = OpenStoreToShow(*Security);
   const TStrings Groups = ReadList(Store, Schema::MainSection, Lists::Groups);
   Store.Release();
   SetComboBoxItems(cbGroupList, Groups);
@@ -75,7 +77,7 @@ void TfrmDefineGroups::btnAddUserClick() {
     return;
   }
   TEIniFile Store = Security->OpenStore();
-  AppendToList(Store, Schema::MainSection, Lists::Groups, {Group});
+  AddToMasterList(Store, Lists::Groups, Group);
   Store.Release();
   FormShow();
 }
@@ -97,18 +99,25 @@ void TfrmDefineGroups::btnDelUserClick() {
   FormShow();
 }
 
-void TfrmDefineGroups::btnAddActionClick() {
+void TfrmDefineGroups::MoveForNamedGroup(const std::function<void(const TMemberListOf &)> &Move) {
   const std::string Group = GroupName();
   if (Group.empty()) return;  // no section "Group_" for a name nobody typed
-  GrantSelected(*Security, Schema::GroupSection(Group), Lists::Actions, lbNotSelectedActions);
+  WriteUnlessStale(
+      [&] {
+        Move(TMemberListOf{Lists::Groups, Group, Lists::Actions});
+      },
+      [this] { FormShow(); });
   cbGroupListChange();
 }
 
+void TfrmDefineGroups::btnAddActionClick() {
+  MoveForNamedGroup(
+      [this](const TMemberListOf &List) { GrantSelected(*Security, List, lbNotSelectedActions); });
+}
+
 void TfrmDefineGroups::btnDelActionClick() {
-  const std::string Group = GroupName();
-  if (Group.empty()) return;
-  WithdrawSelected(*Security, Schema::GroupSection(Group), Lists::Actions, lbActions);
-  cbGroupListChange();
+  MoveForNamedGroup(
+      [this](const TMemberListOf &List) { WithdrawSelected(*Security, List, lbActions); });
 }
 
 void TfrmDefineGroups::lbActionsDragOver(QObject *Source, bool &Accept) {

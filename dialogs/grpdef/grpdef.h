@@ -3,6 +3,7 @@
 // is made; the dialog holds nothing but what it last read from the data file.
 
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "ui_grpdef.h"
@@ -10,6 +11,7 @@
 namespace quorsec {
 
 class TQuorSecurity;
+struct TMemberListOf;
 
 class TfrmDefineGroups : public QDialog, public Ui::TfrmDefineGroups {
   Q_OBJECT
@@ -41,6 +43,10 @@ class TfrmDefineGroups : public QDialog, public Ui::TfrmDefineGroups {
  private:
   // The text of the name box: the group every handler works on.
   std::string GroupName() const;
+  // Runs Move on the named group's actions, then shows the group again; nothing for an empty
+  // name. When the group, or an action the move adds, is no longer listed, says so and shows the
+  // file again.
+  void MoveForNamedGroup(const std::function<void(const TMemberListOf &List)> &Move);
 };
 
 // The group setup dialog while it is shown.

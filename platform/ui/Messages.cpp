@@ -19,7 +19,9 @@ bool ShowMessageBox(TMessageKind Kind, const std::string &Text) {
   const QString Title = QGuiApplication::applicationDisplayName();
   QWidget *const Parent = QApplication::activeWindow();
   if (Kind == TMessageKind::Information) {
-    QMessageBox::information(Parent, Title, ToQString(Text));
+    // A plain box: the text and OK, no icon that would rate the message.
+    QMessageBox Box(QMessageBox::NoIcon, Title, ToQString(Text), QMessageBox::Ok, Parent);
+    Box.exec();
     return true;
   }
   return QMessageBox::question(Parent, Title, ToQString(Text), QMessageBox::Yes | QMessageBox::No,

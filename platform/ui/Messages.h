@@ -15,7 +15,7 @@ using TMessageHandler = std::function<bool(TMessageKind Kind, const std::string 
 // empty handler restores the default, which shows a QMessageBox.
 TMessageHandler SetMessageHandler(TMessageHandler Handler);
 
-// A simple message box with an OK button.
+// A simple message box: the text and an OK button, no icon.
 void ShowMessage(const std::string &Text);
 
 // A confirmation box with Yes and No buttons. Only No declines: true means

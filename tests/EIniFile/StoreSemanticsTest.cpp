@@ -69,6 +69,17 @@ TEST_F(StoreSemantics, ExactAndCaseInsensitiveLookups) {
   EXPECT_EQ(Value, "");
 }
 
+TEST_F(StoreSemantics, CaseInsensitiveLookupsFoldAsciiLettersOnly) {
+  TEIniFile Store(Path, "k");
+  Store.WriteString("Gruppe_\xC4rzte", "Z\xC4hler", "1");  // Ä in a Windows code page
+  std::string Section, Value;
+  EXPECT_TRUE(Store.SectionExists("GRUPPE_\xC4RZTE"));
+  EXPECT_FALSE(Store.SectionExists("Gruppe_\xE4rzte"));  // ä: a byte of its own
+  EXPECT_TRUE(Store.ItemExists("z\xC4HLER", Section, Value));
+  EXPECT_EQ(Section, "Gruppe_\xC4rzte");
+  EXPECT_FALSE(Store.ItemExists("Z\xE4hler", Section, Value));
+}
+
 TEST_F(StoreSemantics, IntegerAndBooleanReads) {
   TEIniFile Store(Path, "k");
   struct {

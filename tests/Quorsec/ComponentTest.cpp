@@ -4,12 +4,15 @@
 
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <filesystem>
 #include <functional>
 
+#include "Quorsec/DataFileMessages.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
 #include "platform/ui/MessageRecorder.h"
+#include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
 #include "tests/support/ModalScript.h"
@@ -70,6 +73,7 @@ TEST_F(ComponentLogon, DataFileFollowsTheDesignedFormAndDropsDatFilesDirectory) 
 
 TEST_F(ComponentLogon, RefusalsShowTheirMessageOnlyWithTheUserInterface) {
   TMessageRecorder Messages;
+  WriteBytes(DataFile(), {});
   EXPECT_FALSE(Security.LogonEx("Anna", "pw"));  // no users yet
   WriteSampleUsers();
   EXPECT_FALSE(Security.LogonEx("anna", "pw"));
@@ -125,6 +129,75 @@ bool LockedByAnyone(const std::string &Path) {
   ::close(Handle);
   if (Asked != 0) throw std::runtime_error("cannot ask for the lock of " + Path);
   return Whole.l_type != F_UNLCK;
+}
+
+// Whoever installed the application must learn which file is wrong and how; the key itself is
+// never shown.
+TEST_F(ComponentLogon, ALogonSaysWhatIsWrongWithTheDataFileNamingItButNotTheKey) {
+  const struct {
+    const char *What;
+    std::function<void()> Prepare;
+    const char *Key;
+    std::string Message;
+  } Cases[] = {
+      {"missing file", [] {}, "file key", MissingDataFileMessage(DataFile())},
+      {"empty file", [this] { WriteBytes(DataFile(), {}); }, "file key", "No Users Defined.\xFE"},
+      {"wrong key", [this] { WriteSampleUsers(); }, "a wrong key", WrongFileKeyText(DataFile())},
+      {"lost user list",
+       [this] {
+         WriteSampleUsers();
+         TEIniFile Store(DataFile(), "file key");
+         Store.DeleteItem("Users", "Main");
+         Store.Release();
+       },
+       "file key", LostUserListMessage(DataFile())},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    std::filesystem::remove(DataFile());
+    Case.Prepare();
+    const bool Existed = std::filesystem::exists(DataFile());
+    const auto Bytes = Existed ? ReadBytes(DataFile()) : std::vector<std::uint8_t>{};
+    Security.setPassword(Case.Key);
+    for (const bool ThroughTheDialog : {false, true}) {
+      SCOPED_TRACE(ThroughTheDialog ? "logon dialog" : "LogonEx");
+      TMessageRecorder Messages;
+      if (ThroughTheDialog) {
+        TModalScript Script([](QDialog &Dialog) {
+          TfrmLogon &Form = ModalAs<TfrmLogon>(Dialog);
+          Form.eUserName->setText("Manager");
+          Form.btnOkClick();
+        });
+        EXPECT_FALSE(Security.LogOn());
+        EXPECT_TRUE(Script.Ran());
+      } else {
+        EXPECT_FALSE(Security.LogonEx("Manager", ""));
+      }
+      EXPECT_EQ(Messages.Messages(), Shown(Case.Message));
+      EXPECT_EQ(Messages.Messages().front().Text.find(Case.Key), std::string::npos);
+      ASSERT_EQ(std::filesystem::exists(DataFile()), Existed);  // a logon creates no file
+      if (Existed) {
+        EXPECT_EQ(ReadBytes(DataFile()), Bytes);
+      }
+    }
+  }
+  EXPECT_NE(MissingDataFileMessage(DataFile()).find(DataFile()), std::string::npos);
+  EXPECT_NE(WrongFileKeyText(DataFile()).find("\"" + DataFile() + "\""), std::string::npos);
+  EXPECT_NE(WrongFileKeyText(DataFile()).find("Password property"), std::string::npos);
+}
+
+TEST_F(ComponentLogon, APasswordChangeUnderAWrongKeySaysSoRatherThanPasswordIncorrect) {
+  WriteSampleUsers();
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  const auto Bytes = ReadBytes(DataFile());
+  Security.setPassword("a wrong key");
+  try {
+    Security.ChangePasswordEx("pw", "new");
+    ADD_FAILURE() << "no error";
+  } catch (const EDataFileRefused &Error) {
+    EXPECT_EQ(std::string(Error.what()), WrongFileKeyText(DataFile()));
+  }
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
 }
 
 TEST_F(ComponentLogon, ARefusalIsShownWithTheDataFileFree) {

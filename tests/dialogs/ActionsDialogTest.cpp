@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 
 #include "Quorsec/MenuCaption.h"
@@ -16,6 +17,7 @@
 #include "dialogs/Actndef/MenuImport.h"
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
+#include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
 #include "tests/support/ModalScript.h"
@@ -117,13 +119,51 @@ TEST_F(ActionsDialog, ShowingSeedsTheAdministratorIntoAFileWithoutUsersOnce) {
 
 TEST_F(ActionsDialog, EveryRefreshThatFindsNoUsersSeedsAgain) {
   Form.FormShow();
-  Write({{"Main", "Users", "0"}});  // the users were removed while the dialog is open
+  {
+    // The users were deleted while the dialog is open.
+    TEIniFile Store(DataFile(), "file key");
+    ASSERT_TRUE(DeleteFromMasterList(Store, Lists::Users, "Manager"));
+    Store.Release();
+  }
   Form.eActionNAme->setText("Help");
   Form.btnAddActionClick();
   TEIniFile Store(DataFile(), "file key");
   EXPECT_EQ(Store.ReadInteger("Main", "Users", -1), 1);
   EXPECT_EQ(Store.ReadString("Main", "User1", ""), "Manager");
   Store.Release();
+}
+
+// A file torn by a crash in an older version's in-place save: its beginning new, without the user
+// list, its end old, with the user sections. Seeded, it would gain an administrator "Manager"
+// with an empty password.
+TEST_F(ActionsDialog, AFileWithUserSectionsButNoUserListIsNeverSeeded) {
+  const struct {
+    const char *What;
+    TEntries Kept;  // the master lists that survived in "Main"
+  } Cases[] = {
+      {"no user list left", {{"Main", "Actions", "1"}, {"Main", "Action1", "Help"}}},
+      {"a count of 0 left", {{"Main", "Users", "0"}}},
+      {"nothing of Main but a group list", {{"Main", "Groups", "0"}}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    std::filesystem::remove(DataFile());
+    Write(Case.Kept);
+    Write({{"User_Anna", "Password", "pw"}, {"User_Boss", "DefUser", "MayManage"}});
+    const std::vector<std::uint8_t> Before = FileBytes();
+    TMessageRecorder Recorded;
+
+    EXPECT_THROW(Form.FormShow(), EUserListLost);
+    TModalScript Script([](QDialog &Dialog) { ModalAs<TfrmActions>(Dialog); });
+    Security.ActionsSetup();
+    EXPECT_TRUE(Script.Ran());
+
+    EXPECT_EQ(FileBytes(), Before);
+    const TMessageRecorder::TMessage Refusal{TMessageKind::Information,
+                                             LostUserListMessage(DataFile())};
+    EXPECT_EQ(Recorded.Messages(), std::vector<TMessageRecorder::TMessage>{Refusal});
+    EXPECT_FALSE(Security.LogonEx("Manager", ""));
+  }
 }
 
 TEST_F(ActionsDialog, AddTakesTheNameAsTypedAndIgnoresEmptyAndKnownNames) {

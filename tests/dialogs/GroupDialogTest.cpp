@@ -39,6 +39,15 @@ class GroupDialog : public SetupDialogFixture {
     Form.cbGroupListChange();
   }
 
+  // Staff allows exactly Allowed, and the dialog shows Staff.
+  void ShowStaffAllowing(const TStrings &Allowed) {
+    Write([&](TEIniFile &Store) {
+      Store.EraseSection("Group_Staff");
+      AppendToList(Store, "Group_Staff", Lists::Actions, Allowed);
+    });
+    Change("Staff");
+  }
+
   TfrmDefineGroups Form;
 };
 
@@ -129,6 +138,23 @@ TEST_F(GroupDialog, LoadingShowsTheGroupsActionsBesideTheOthersIgnoringCase) {
   EXPECT_EQ(ReadBytes(DataFile()), Bytes);  // loading never writes
 }
 
+TEST_F(GroupDialog, ActionsBeyondAsciiThatDifferOnlyInCaseAreNotOfferedNorAllowedAgain) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Actions, {"ΆΡΘΡΑ", "Ärzte", "ÄRZTE"});
+    AppendToList(Store, "Group_Staff", Lists::Actions, {"άρθρα", "ärzte"});
+  });
+  Change("Staff");
+  EXPECT_EQ(Items(Form.lbNotSelectedActions), (QStringList{"File_&Open", "Print", "Save"}));
+
+  Form.lbNotSelectedActions->selectAll();
+  Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+
+  TEIniFile Store(DataFile(), "file key");
+  EXPECT_EQ(ReadList(Store, "Group_Staff", Lists::Actions),
+            (TStrings{"Edit_Cut", "άρθρα", "ärzte", "File_&Open", "Print", "Save"}));
+  Store.Release();
+}
+
 TEST_F(GroupDialog, LeavingTheBoxTrimsAndAsksToAddANewGroup) {
   struct {
     const char *What;
@@ -206,6 +232,15 @@ TEST_F(GroupDialog, AGroupSomebodyBelongsToIsNotDeleted) {
   EXPECT_EQ(Items(Form.lbActions), QStringList{"Edit_Cut"});  // still showing what it showed
 }
 
+TEST_F(GroupDialog, GroupIsInUseIsAPlainBox) {
+  Change("Staff");
+  const auto Shown = ShownBox([this] { Form.btnDelUserClick(); });
+  ASSERT_TRUE(Shown.has_value());
+  EXPECT_EQ(Shown->Icon, QMessageBox::NoIcon);
+  EXPECT_EQ(Shown->Text, ToQString("Group Is In Use.\xFE"));
+  EXPECT_EQ(Shown->Buttons, 1);  // OK
+}
+
 TEST_F(GroupDialog, AGroupNobodyBelongsToIsDeletedWithItsSection) {
   Write([](TEIniFile &Store) {
     AppendToList(Store, "Main", Lists::Groups, {"Old", "Team"});
@@ -243,6 +278,22 @@ TEST_F(GroupDialog, AGroupNobodyBelongsToIsDeletedWithItsSection) {
   EXPECT_EQ(Security.Loads, 1);
 }
 
+TEST_F(GroupDialog, DeletingAGroupListedTwiceRemovesEveryCopy) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"Old", "Team", "Old"});
+    AppendToList(Store, "Group_Old", Lists::Actions, {"Print"});
+  });
+  Form.FormShow();
+  Change("Old");
+
+  Form.btnDelUserClick();
+
+  EXPECT_EQ(MainEntries("Group"), (TStrings{"Groups=2", "Group1=Staff", "Group2=Team"}));
+  EXPECT_EQ(Section("Group_Old"), TStrings{});
+  EXPECT_FALSE(Security.GroupExist("Old"));
+  EXPECT_EQ(Items(Form.cbGroupList), (QStringList{"Staff", "Team"}));
+}
+
 TEST_F(GroupDialog, DroppingAllowsTheSelectedActionsInListOrderAndMembersMayThenUseThem) {
   TQuorSecurity Anna;
   Anna.setPassword("file key");
@@ -263,11 +314,7 @@ TEST_F(GroupDialog, DroppingAllowsTheSelectedActionsInListOrderAndMembersMayThen
 }
 
 TEST_F(GroupDialog, DroppingBackLeavesARowThatAnotherProcessChangedMeanwhile) {
-  Write([](TEIniFile &Store) {
-    Store.EraseSection("Group_Staff");
-    AppendToList(Store, "Group_Staff", Lists::Actions, {"Print", "Save"});
-  });
-  Change("Staff");
+  ShowStaffAllowing({"Print", "Save"});
   // Another administrator withdraws Print: Save moves up to the row the dialog shows Print in.
   Write([](TEIniFile &Store) {
     WithdrawFromMemberList(Store, "Group_Staff", Lists::Actions, {"Print"});
@@ -301,17 +348,80 @@ TEST_F(GroupDialog, DroppingBackWithdrawsTheSelectedRows) {
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
-    Write([&](TEIniFile &Store) {
-      Store.EraseSection("Group_Staff");
-      AppendToList(Store, "Group_Staff", Lists::Actions, Case.Allowed);
-    });
-    Change("Staff");
+    ShowStaffAllowing(Case.Allowed);
     Select(Form.lbActions, Case.Rows);
 
     Form.lbNotSelectedActionsDragDrop(Form.lbActions);
 
     EXPECT_EQ(Section("Group_Staff"), Case.Section);
   }
+}
+
+// Action names from a file written in a Windows code page (0xFC is ü there, 0xFD ý, 0xE9 é): no
+// UTF-8, and two of them look alike once shown.
+TEST_F(GroupDialog, NamesThatAreNotUtf8AreShownAsWellAsCanBeAndMovedByteForByte) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Actions, {"M\xFCller", "M\xFDller", "Z\xE9ro"});
+  });
+  struct {
+    const char *What;
+    TStrings Allowed;  // before
+    bool Withdraw;     // else grant
+    int Row;
+    TStrings Section;
+  } Cases[] = {
+      {"withdrawing the second of two look-alikes",
+       {"M\xFCller", "M\xFDller"},
+       true,
+       1,
+       {"Actions=1", "Action1=M\xFCller", "Action2=M\xFDller"}},
+      {"withdrawing the first of two look-alikes",
+       {"M\xFCller", "M\xFDller"},
+       true,
+       0,
+       {"Actions=1", "Action1=M\xFDller", "Action2=M\xFDller"}},
+      {"granting the second of two look-alikes", {}, false, 5, {"Actions=1", "Action1=M\xFDller"}},
+      {"granting", {}, false, 6, {"Actions=1", "Action1=Z\xE9ro"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    ShowStaffAllowing(Case.Allowed);
+    if (Case.Allowed.empty()) {
+      EXPECT_EQ(Items(Form.lbNotSelectedActions).mid(4),
+                (QStringList{"M\uFFFDller", "M\uFFFDller", "Z\uFFFDro"}));
+    }
+    if (Case.Withdraw) {
+      Select(Form.lbActions, {Case.Row});
+      Form.lbNotSelectedActionsDragDrop(Form.lbActions);
+    } else {
+      Select(Form.lbNotSelectedActions, {Case.Row});
+      Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+    }
+
+    EXPECT_EQ(Section("Group_Staff"), Case.Section);
+  }
+}
+
+TEST_F(GroupDialog, AGroupWhoseNameIsNotUtf8IsChosenByItsOwnBytes) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"Z\xE9ro"});
+    AppendToList(Store, "Group_Z\xE9ro", Lists::Actions, {"Print"});
+  });
+  Form.FormShow();
+  Form.cbGroupList->setCurrentIndex(1);  // as the drop-down chooses
+  Form.cbGroupListChange();
+  EXPECT_EQ(Form.cbGroupList->currentText(), "Z\uFFFDro");
+  EXPECT_EQ(Items(Form.lbActions), QStringList{"Print"});
+
+  Form.cbGroupListExit();  // a group: nothing asked
+  EXPECT_TRUE(Messages.Messages().empty());
+  Select(Form.lbNotSelectedActions, {2});  // Save
+  Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+  EXPECT_EQ(Section("Group_Z\xE9ro"), (TStrings{"Actions=2", "Action1=Print", "Action2=Save"}));
+
+  Form.btnDelUserClick();
+  EXPECT_EQ(Section("Group_Z\xE9ro"), TStrings{});
+  EXPECT_EQ(Items(Form.cbGroupList), QStringList{"Staff"});
 }
 
 TEST_F(GroupDialog, MovesWithAnEmptyBoxWriteNothing) {

@@ -268,6 +268,19 @@ TEST_F(UserDialog, DeletingTheSecondOfThreeUsers) {
   EXPECT_EQ(Messages.Messages().size(), 2u);
 }
 
+TEST_F(UserDialog, DeletingAUserListedTwiceRemovesEveryCopy) {
+  Write([](TEIniFile &Store) { AppendToList(Store, "Main", Lists::Users, {"Anna"}); });
+  Change("Anna");
+  Messages.SetAnswer(true);
+
+  Form.btnDelUserClick();
+
+  EXPECT_EQ(MainEntries("User"), (TStrings{"Users=2", "User1=Manager", "User2=Bob"}));
+  EXPECT_EQ(Section("User_Anna"), TStrings{});
+  EXPECT_FALSE(Security.UserExist("Anna"));
+  EXPECT_EQ(Items(Form.cbUserList), (QStringList{"Manager", "Bob"}));
+}
+
 TEST_F(UserDialog, StoringAPasswordOnlyForAUser) {
   struct {
     const char *Name;
@@ -280,15 +293,18 @@ TEST_F(UserDialog, StoringAPasswordOnlyForAUser) {
     Form.ePassword->setText(Case.Typed);
     Security.Loads = 0;
     Form.btnChangePasswordClick();
-    EXPECT_EQ(Security.Loads, 1);  // the lookup and the write in one load
     const TStrings Stored = Section(std::string("User_") + Case.Name);
     EXPECT_EQ(Stored, Case.Stored == nullptr ? TStrings{}
                                              : TStrings{std::string("Password=") + Case.Stored});
+    if (Case.Stored != nullptr) {
+      EXPECT_EQ(Security.Loads, 1);  // the lookup and the write in one load
+    }
   }
-  EXPECT_TRUE(Messages.Messages().empty());
+  EXPECT_EQ(Messages.Messages(),
+            (TMessages{{TMessageKind::Information, "User \"Nobody\" no longer exists."}}));
 }
 
-TEST_F(UserDialog, TheMarkerFollowsTheBoxForAnyTypedName) {
+TEST_F(UserDialog, TheMarkerFollowsTheBoxForAUserOnly) {
   struct {
     const char *Name;
     bool Ticked;
@@ -296,7 +312,7 @@ TEST_F(UserDialog, TheMarkerFollowsTheBoxForAnyTypedName) {
   } Cases[] = {
       {"Bob", true, {"Password=b", "DefUser=MayManage"}},
       {"Bob", false, {"Password=b", "DefUser=ThisIsATest"}},
-      {"Typed", true, {"DefUser=MayManage"}},
+      {"Typed", true, {}},  // no user: a marker there would wait for a user added later
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(std::string(Case.Name) + (Case.Ticked ? " ticked" : " cleared"));
@@ -305,6 +321,9 @@ TEST_F(UserDialog, TheMarkerFollowsTheBoxForAnyTypedName) {
     Form.cbIsAdminClick();
     EXPECT_EQ(Section(std::string("User_") + Case.Name), Case.Section);
   }
+  EXPECT_EQ(Messages.Messages(),
+            (TMessages{{TMessageKind::Information, "User \"Typed\" no longer exists."}}));
+  EXPECT_FALSE(Form.cbIsAdmin->isChecked());  // shows the file again
   const auto Bytes = ReadBytes(DataFile());
   Form.cbUserList->setEditText("");
   Form.cbIsAdminClick();
@@ -377,6 +396,144 @@ TEST_F(UserDialog, WithdrawingRewritesTheUnselectedRowsAndLeavesKeysAbove) {
                       "Action1=Save", "Action2=D", "Action3=Edit_Cut", "Action4=D"}));
   EXPECT_EQ(Items(Form.lbGroups), (QStringList{"A", "C"}));
   EXPECT_EQ(Items(Form.lbActions), (QStringList{"Save", "D"}));
+}
+
+// Names from a file written in a Windows code page (0xFC is ü there, 0xFD ý, 0xE9 é): no UTF-8,
+// and two of them look alike once shown.
+TEST_F(UserDialog, NamesThatAreNotUtf8AreShownAsWellAsCanBeAndMovedByteForByte) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"M\xFCller", "M\xFDller"});
+    AppendToList(Store, "Main", Lists::Actions, {"Z\xE9ro"});
+  });
+  Change("Bob");  // member of nothing yet
+  EXPECT_EQ(Items(Form.lbNotSelectedGroups),
+            (QStringList{"Staff", "Sales", "Team", "M\uFFFDller", "M\uFFFDller"}));
+  EXPECT_EQ(Items(Form.lbNotSelectedActions).back(), "Z\uFFFDro");
+
+  using TDrop = void (TfrmDefineUser::*)(QObject *);
+  struct {
+    const char *What;
+    TStrings Groups, Actions;  // Bob's before
+    QListWidget *From;
+    int Row;
+    TDrop Drop;
+    TStrings Section;  // Bob's afterwards
+  } Cases[] = {
+      {"withdrawing the second of two look-alike groups",
+       {"M\xFCller", "M\xFDller"},
+       {},
+       Form.lbGroups,
+       1,
+       &TfrmDefineUser::lbNotSelectedGroupsDragDrop,
+       {"Password=b", "Groups=1", "Group1=M\xFCller", "Group2=M\xFDller"}},
+      {"granting the second of two look-alike groups",
+       {},
+       {},
+       Form.lbNotSelectedGroups,
+       4,
+       &TfrmDefineUser::lbGroupsDragDrop,
+       {"Password=b", "Groups=1", "Group1=M\xFDller"}},
+      {"granting an action",
+       {},
+       {},
+       Form.lbNotSelectedActions,
+       4,
+       &TfrmDefineUser::lbActionsDragDrop,
+       {"Password=b", "Actions=1", "Action1=Z\xE9ro"}},
+      {"withdrawing an action",
+       {},
+       {"Z\xE9ro", "Print"},
+       Form.lbActions,
+       0,
+       &TfrmDefineUser::lbNotSelectedActionsDragDrop,
+       {"Password=b", "Actions=1", "Action1=Print", "Action2=Print"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Write([&](TEIniFile &Store) {
+      Store.EraseSection("User_Bob");
+      Store.WriteString("User_Bob", "Password", "b");
+      AppendToList(Store, "User_Bob", Lists::Groups, Case.Groups);
+      AppendToList(Store, "User_Bob", Lists::Actions, Case.Actions);
+    });
+    Change("Bob");
+    Select(Case.From, {Case.Row});
+
+    (Form.*Case.Drop)(Case.From);
+
+    EXPECT_EQ(Section("User_Bob"), Case.Section);
+  }
+}
+
+TEST_F(UserDialog, AUserWhoseNameIsNotUtf8IsChosenByItsOwnBytes) {
+  Write([](TEIniFile &Store) {
+    AddUserWithPassword(Store, "M\xFCller", "u");
+    AddUserWithPassword(Store, "M\xFDller", "y");
+    AppendToList(Store, "User_M\xFDller", Lists::Groups, {"Sales"});
+  });
+  Form.FormShow();
+  ASSERT_EQ(Items(Form.cbUserList).mid(3), (QStringList{"M\uFFFDller", "M\uFFFDller"}));
+  struct {
+    int Entry;
+    QString Password;
+    QStringList Groups;
+    const char *Section;
+  } Cases[] = {{3, "u", {}, "User_M\xFCller"}, {4, "y", {"Sales"}, "User_M\xFDller"}};
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Section);
+    Form.cbUserList->setCurrentIndex(Case.Entry);  // as the drop-down chooses
+    Form.cbUserListChange();
+    EXPECT_EQ(Form.ePassword->text(), Case.Password);
+    EXPECT_EQ(Items(Form.lbGroups), Case.Groups);
+
+    Form.cbUserListExit();  // a user: nothing asked
+    EXPECT_TRUE(Messages.Messages().empty());
+    Select(Form.lbNotSelectedActions, {2});  // Print
+    Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+    EXPECT_EQ(Section(Case.Section).back(), "Action1=Print");
+  }
+}
+
+TEST_F(UserDialog, ARightClickShowsTheActionsOfAGroupWhoseNameIsNotUtf8) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"M\xFCller"});
+    AppendToList(Store, "Group_M\xFCller", Lists::Actions, {"Z\xE9ro", "Print"});
+  });
+  Form.show();
+  Change("Bob");  // member of nothing: M\xFCller is the fourth of the other groups
+  Form.lbNotSelectedGroups->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+
+  QTest::mouseClick(
+      Form.lbNotSelectedGroups->viewport(), Qt::RightButton, {},
+      Form.lbNotSelectedGroups->visualItemRect(Form.lbNotSelectedGroups->item(3)).center());
+
+  EXPECT_EQ(Messages.Messages(), (TMessages{{TMessageKind::Information, "Z\xE9ro\rPrint\r"}}));
+}
+
+TEST_F(UserDialog, NamesBeyondAsciiThatDifferOnlyInCaseAreNotOfferedNorGrantedAgain) {
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"ärzte", "ÄRZTE", "Ärztin"});
+    AppendToList(Store, "Main", Lists::Actions, {"ΣΟΦΊΑ", "Σοφία", "Σοφός"});
+    AppendToList(Store, "User_Bob", Lists::Groups, {"Ärzte"});
+    AppendToList(Store, "User_Bob", Lists::Actions, {"σοφία"});
+  });
+  Change("Bob");
+  EXPECT_EQ(Items(Form.lbNotSelectedGroups), (QStringList{"Staff", "Sales", "Team", "Ärztin"}));
+  EXPECT_EQ(Items(Form.lbNotSelectedActions),
+            (QStringList{"File_&Open", "Edit_Cut", "Print", "Save", "Σοφός"}));
+
+  // Everything offered, granted: what Bob holds in another case is not among it.
+  Form.lbNotSelectedGroups->selectAll();
+  Form.lbGroupsDragDrop(Form.lbNotSelectedGroups);
+  Form.lbNotSelectedActions->selectAll();
+  Form.lbActionsDragDrop(Form.lbNotSelectedActions);
+
+  TEIniFile Store(DataFile(), "file key");
+  EXPECT_EQ(ReadList(Store, "User_Bob", Lists::Groups),
+            (TStrings{"Ärzte", "Staff", "Sales", "Team", "Ärztin"}));
+  EXPECT_EQ(ReadList(Store, "User_Bob", Lists::Actions),
+            (TStrings{"σοφία", "File_&Open", "Edit_Cut", "Print", "Save", "Σοφός"}));
+  Store.Release();
 }
 
 TEST_F(UserDialog, MovesWithAnEmptyBoxWriteNothing) {
@@ -465,6 +622,51 @@ TEST_F(UserDialog, ARightClickShowsTheCurrentGroupsActions) {
       EXPECT_EQ(Case.List->currentRow(), Current);  // a right click moves nothing
     }
   }
+}
+
+TEST_F(UserDialog, ARightPressJustAfterLoadingShowsTheFirstGroupsActions) {
+  Form.show();
+  Write([](TEIniFile &Store) {
+    AppendToList(Store, "Main", Lists::Groups, {"G1"});
+    AppendToList(Store, "User_Bob", Lists::Groups, {"Sales", "Team"});
+  });
+  struct {
+    const char *What;
+    QListWidget *List;
+    int Row;  // pressed on
+    std::string Shown;
+  } Cases[] = {
+      {"on the first row of the other groups", Form.lbNotSelectedGroups, 0, "Edit_Cut\r"},
+      {"on the second row of the other groups", Form.lbNotSelectedGroups, 1, "Edit_Cut\r"},
+      {"on the second row of the member groups", Form.lbGroups, 1, "Print\rSave\r"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Change("Anna");
+    Change("Bob");  // member of Sales and Team, not of Staff and G1
+    TMessageRecorder Recorder;
+
+    QTest::mousePress(Case.List->viewport(), Qt::RightButton, {},
+                      Case.List->visualItemRect(Case.List->item(Case.Row)).center());
+
+    EXPECT_EQ(Recorder.Messages(), (TMessages{{TMessageKind::Information, Case.Shown}}));
+    EXPECT_EQ(Case.List->currentRow(), 0);
+    EXPECT_TRUE(Case.List->selectedItems().isEmpty());  // nothing chosen for a drag
+  }
+}
+
+TEST_F(UserDialog, AGroupsActionsShowInAPlainBox) {
+  Form.show();
+  Change("Anna");  // member of Staff, which allows Edit_Cut
+  QListWidget *const Groups = Form.lbGroups;
+  const auto Shown = ShownBox([&] {
+    QTest::mouseClick(Groups->viewport(), Qt::RightButton, {},
+                      Groups->visualItemRect(Groups->item(0)).center());
+  });
+  ASSERT_TRUE(Shown.has_value());
+  EXPECT_EQ(Shown->Icon, QMessageBox::NoIcon);
+  EXPECT_EQ(Shown->Text, "Edit_Cut\r");
+  EXPECT_EQ(Shown->Buttons, 1);  // OK
 }
 
 TEST_F(UserDialog, ARightClickInAnEmptyListOrOneWithoutCurrentEntryShowsNothing) {

@@ -117,6 +117,41 @@ TEST_F(NumberedList, MasterDeleteRewritesOneListAndRemovesTheSection) {
   EXPECT_EQ(ListCount(Store, MainSection, Lists::Groups), 0);
 }
 
+TEST_F(NumberedList, MasterDeleteRemovesEveryCopyOfTheName) {
+  struct {
+    const TListKind *Kind;
+    TStrings Before;
+    TStrings After;
+    std::string OwnSection;  // empty: the kind owns none
+  } Cases[] = {
+      {&Lists::Users, {"Anna", "Bob", "Anna"}, {"Bob"}, "User_Anna"},
+      {&Lists::Users, {"Anna", "Anna"}, {}, "User_Anna"},
+      {&Lists::Groups, {"Bob", "Anna", "Cleo", "Anna"}, {"Bob", "Cleo"}, "Group_Anna"},
+      {&Lists::Actions, {"Anna", "Anna", "Bob"}, {"Bob"}, ""},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Kind->ItemStem + " list of " + std::to_string(Case.Before.size()));
+    Store.EraseSection(MainSection);
+    AppendToList(Store, MainSection, *Case.Kind, Case.Before);
+    if (!Case.OwnSection.empty()) Store.WriteString(Case.OwnSection, "Password", "pw");
+
+    EXPECT_TRUE(DeleteFromMasterList(Store, *Case.Kind, "Anna"));
+
+    EXPECT_EQ(ReadList(Store, MainSection, *Case.Kind), Case.After);
+    EXPECT_FALSE(MasterListContains(Store, *Case.Kind, "Anna"));
+    // Renumbered without gaps, and no item key left above the new count.
+    TStrings Expected{Case.Kind->CountKey + "=" + std::to_string(Case.After.size())};
+    for (std::size_t I = 0; I < Case.After.size(); ++I) {
+      Expected.push_back(ItemKey(*Case.Kind, static_cast<int>(I + 1)) + "=" + Case.After[I]);
+    }
+    EXPECT_EQ(SectionEntries(MainSection), Expected);
+    if (!Case.OwnSection.empty()) {
+      EXPECT_FALSE(Store.SectionExists(Case.OwnSection));
+    }
+    EXPECT_FALSE(DeleteFromMasterList(Store, *Case.Kind, "Anna"));
+  }
+}
+
 TEST_F(NumberedList, MemberWithdrawKeepsTheOthersInOrder) {
   AppendToList(Store, "User_Anna", Lists::Actions, {"a", "b", "c", "d", "e"});
   EXPECT_EQ(WithdrawFromMemberList(Store, "User_Anna", Lists::Actions, {"b", "d"}), 2);
@@ -221,7 +256,7 @@ TEST(ListComplement, OffersWhatIsNotHeldIgnoringLetterCase) {
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
-    EXPECT_EQ(NotHeldIgnoringCase(Case.All, Case.Held), Case.Offered);
+    EXPECT_EQ(NotHeldIgnoringCase(Case.All, Case.Held, FoldAsciiCase), Case.Offered);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "EIniFile/RecordFormat.h"
+#include "schema/ListedNames.h"
+#include "schema/LostUserList.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
@@ -66,12 +68,26 @@ TEST_F(SecurityRules, LogonOutcomesAndTheirExactMessages) {
   EXPECT_EQ(LogonRefusalMessage(TLogonOutcome::NoUsersDefined), "No Users Defined.\xFE");
 }
 
-TEST_F(SecurityRules, NoUsersDefinedWhileTheCountIsZeroEvenWithUserSections) {
+TEST_F(SecurityRules, ACountOfZeroBesideUserSectionsIsALostUserListNotAnEmptyFile) {
   Store.WriteInteger(MainSection, "Users", 0);
-  EXPECT_EQ(CheckLogon(Store, "Anna", "pw").Outcome, TLogonOutcome::NoUsersDefined);
+  EXPECT_EQ(CheckLogon(Store, "Anna", "pw").Outcome, TLogonOutcome::UserListLost);
+  EXPECT_THROW(SeedAdministratorIfNoUsers(Store), EUserListLost);
   Store.WriteInteger(MainSection, "Users", -1);
   EXPECT_EQ(CheckLogon(Store, "Anna", "pw").Outcome, TLogonOutcome::UserNotFound);
   EXPECT_FALSE(SeedAdministratorIfNoUsers(Store));  // a negative count is not "no users"
+}
+
+TEST_F(SecurityRules, AFileReadUnderAWrongKeyIsRefusedAsSuchBeforeAnyLookup) {
+  Store.Release();
+  TEIniFile Other(Dir.File("Sec.Dat"), "another key");
+  for (const char *User : {"Anna", "Nobody", ""}) {
+    SCOPED_TRACE(User);
+    EXPECT_EQ(CheckLogon(Other, User, "pw").Outcome, TLogonOutcome::WrongFileKey);
+  }
+  EXPECT_FALSE(Other.Modified());
+  EXPECT_EQ(LogonRefusalMessage(TLogonOutcome::WrongFileKey),
+            "the file key does not open this data file");
+  Other.Release();
 }
 
 TEST_F(SecurityRules, RefusedLogonRecordsNothing) {
@@ -217,7 +233,6 @@ TEST_F(SecurityRules, SetAdministratorWritesTheMarkerOrItsClearedForm) {
   } Cases[] = {
       {"Anna", true, "MayManage", true},
       {"Manager", false, "ThisIsATest", false},
-      {"Typed", true, "MayManage", true},  // no user: the section is made for the name
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.User);
@@ -225,6 +240,9 @@ TEST_F(SecurityRules, SetAdministratorWritesTheMarkerOrItsClearedForm) {
     EXPECT_EQ(Store.ReadString(std::string("User_") + Case.User, "DefUser", "?"), Case.Marker);
     EXPECT_EQ(IsAdministrator(Store, Case.User), Case.IsAdmin);
   }
+  // A name that is no user gets no section: the marker would wait there for a user added later.
+  EXPECT_THROW(SetAdministrator(Store, "Typed", true), ENoLongerListed);
+  EXPECT_FALSE(Store.SectionExists("User_Typed"));
 }
 
 TEST(NameLength, LongNamesAreRefusedWithTheirLength) {

@@ -93,6 +93,22 @@ TEST_F(ServerImportTest, AServerWithUsersIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(Owner().Exec("SELECT count(*) FROM quorsec.audit").Text(0, 0), Before);
 }
 
+// Ann's section without a user list: the site would arrive without its users.
+TEST_F(ServerImportTest, AFileWhoseUserListIsLostIsRefused) {
+  {
+    TEIniFile Store = OpenDataFile(FFile, "site-key");
+    Store.DeleteItem(Lists::Users.CountKey, Schema::MainSection);
+    Store.Release();
+  }
+  const TRunResult Tool =
+      RunProgram(QUORSEC_ADMIN, {"import", FFile, OwnerUri(), "--key", "site-key"});
+  EXPECT_EQ(Tool.ExitCode, 3);
+  EXPECT_NE(Tool.Err.find("user sections but no user list"), std::string::npos) << Tool.Err;
+  TServerStore Server(OwnerUri());
+  EXPECT_TRUE(Server.Names(TNameKind::Action).empty());
+  EXPECT_TRUE(Server.Names(TNameKind::User).empty());
+}
+
 TEST_F(ServerImportTest, TheToolMovesASiteWithOneCommand) {
   const TRunResult Tool =
       RunProgram(QUORSEC_ADMIN, {"import", FFile, OwnerUri(), "--key", "site-key"});

@@ -28,6 +28,10 @@ std::string Text(TLogonOutcome Outcome) {
       return "bad data file";
     case TLogonOutcome::PasswordIncorrect:
       return "password incorrect";
+    case TLogonOutcome::WrongFileKey:
+      return "wrong file key";
+    case TLogonOutcome::UserListLost:
+      return "user list lost";
   }
   return "";
 }

@@ -4,12 +4,15 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
 namespace quorsec {
@@ -61,6 +64,15 @@ class SetupDialogFixture : public SecurityFixture {
     return Out;
   }
 
+  // The entries of "Main" whose key begins with Stem ("User": the user list), "Key=Value".
+  TStrings MainEntries(const std::string &Stem) const {
+    TStrings Out;
+    for (const std::string &Entry : Section("Main")) {
+      if (Entry.rfind(Stem, 0) == 0) Out.push_back(Entry);
+    }
+    return Out;
+  }
+
   void Write(const std::function<void(TEIniFile &)> &Edit) {
     TEIniFile Store(DataFile(), "file key");
     Edit(Store);
@@ -78,6 +90,28 @@ class SetupDialogFixture : public SecurityFixture {
     if (LogOn) {
       EXPECT_TRUE(Other.LogonEx("Anna", "pw"));
     }
+  }
+
+  // The real message box that Action shows, with the recorder set aside meanwhile; none when
+  // Action shows no box.
+  struct TShownBox {
+    QMessageBox::Icon Icon;
+    QString Text;
+    int Buttons;
+  };
+  std::optional<TShownBox> ShownBox(const std::function<void()> &Action) {
+    std::optional<TShownBox> Shown;
+    TMessageHandler Recorder = SetMessageHandler({});
+    {
+      TModalScript Script([&](QDialog &Dialog) {
+        if (const auto *Box = qobject_cast<QMessageBox *>(&Dialog)) {
+          Shown = TShownBox{Box->icon(), Box->text(), static_cast<int>(Box->buttons().size())};
+        }
+      });
+      Action();
+    }
+    SetMessageHandler(std::move(Recorder));
+    return Shown;
   }
 
   TMessageRecorder Messages;

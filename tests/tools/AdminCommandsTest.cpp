@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "EIniFile/TEIniFile.h"
 #include "platform/runtime/DateTime.h"
+#include "schema/LostUserList.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "tests/support/RunProgram.h"
@@ -91,10 +94,13 @@ TEST(AdminCommands, ProvisionGrantQueryAndDeleteRefusingWithoutWriting) {
       {{"revoke", "alice", "print"}, "", 1, "", "action print is not listed for user alice", false},
       {{"delete-group", "staff"}, "", 0, "", "", true},
       {{"delete-group", "staff"}, "", 1, "", "no group staff", false},
+      {{"disallow", "staff", "scan"}, "", 1, "", "no group staff", false},
+      {{"leave", "bob", "staff"}, "", 1, "", "group staff is not listed for user bob", false},
       {{"passwd", "alice", "--password", "new"}, "", 0, "", "", true},
       {{"passwd", "zed", "--password", "x"}, "", 1, "", "no user zed", false},
       {{"delete-user", "carol"}, "", 0, "", "", true},
       {{"delete-user", "carol"}, "", 1, "", "no user carol", false},
+      {{"revoke", "carol", "print"}, "", 1, "", "no user carol", false},
       {{"delete-action", "scan"}, "", 0, "", "", true},
       {{"delete-action", "scan"}, "", 1, "", "no action scan", false},
       {{"seed"}, "", 1, "", "user list already", false},
@@ -145,6 +151,42 @@ TEST(AdminCommands, ProvisionGrantQueryAndDeleteRefusingWithoutWriting) {
   Store.Release();
 }
 
+TEST(AdminCommands, DeletingANameListedTwiceRemovesEveryCopy) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  {
+    TEIniFile Store(File, Key);
+    AppendToList(Store, Schema::MainSection, Lists::Users, {"anna", "bob", "anna"});
+    AppendToList(Store, Schema::MainSection, Lists::Groups, {"staff", "staff", "chess"});
+    Store.WriteString("User_anna", "Password", "pw");
+    AppendToList(Store, "Group_staff", Lists::Actions, {"print"});
+    Store.Release();
+  }
+  struct {
+    const char *Command;
+    std::string Name;
+    const TListKind &Kind;
+    TStrings Left;
+    const char *GoneSection;
+  } Cases[] = {
+      {"delete-user", "anna", Lists::Users, {"bob"}, "User_anna"},
+      {"delete-group", "staff", Lists::Groups, {"chess"}, "Group_staff"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Command);
+    const TRunResult Result = Admin(File, {Case.Command, Case.Name});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+
+    TEIniFile Store(File, Key);
+    EXPECT_EQ(MasterList(Store, Case.Kind), Case.Left);
+    EXPECT_FALSE(MasterListContains(Store, Case.Kind, Case.Name));
+    EXPECT_EQ(Store.ReadString(Schema::MainSection, ItemKey(Case.Kind, 2), "none"), "none");
+    EXPECT_FALSE(Store.SectionExists(Case.GoneSection));
+    Store.Release();
+    EXPECT_EQ(Admin(File, {Case.Command, Case.Name}).ExitCode, 1);  // no copy left to delete
+  }
+}
+
 TEST(AdminCommands, LogonCountsAccessesAndRefusesWithTheDialogTexts) {
   TTempDir Dir;
   const std::string Empty = Dir.File("Empty.Dat");
@@ -192,6 +234,101 @@ TEST(AdminCommands, LogonCountsAccessesAndRefusesWithTheDialogTexts) {
     EXPECT_EQ(Result.Err, "quorsec-admin: " + Refusal.File + ": " + Refusal.Reason + "\n");
     EXPECT_EQ(ReadBytes(Refusal.File), Before);
   }
+}
+
+// The sections a stale dialog or an older version may have left under a deleted name: a user or
+// group added again under it starts empty.
+TEST(AdminCommands, AUserOrGroupAddedAgainStartsEmpty) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  ASSERT_EQ(Admin(File, {"seed"}).ExitCode, 0);
+  {
+    TEIniFile Store(File, Key);
+    Store.WriteString("User_eve", "DefUser", "MayManage");
+    AppendToList(Store, "User_eve", Lists::Groups, {"Admins"});
+    AppendToList(Store, "Group_Ops", Lists::Actions, {"Print"});
+    Store.Release();
+  }
+  ASSERT_EQ(Admin(File, {"add-user", "eve", "--password", "e"}).ExitCode, 0);
+  ASSERT_EQ(Admin(File, {"add-group", "Ops"}).ExitCode, 0);
+  TEIniFile Store(File, Key);
+  TStrings Keys;
+  Store.ReadSection("User_eve", Keys);
+  EXPECT_EQ(Keys, (TStrings{"Password", "DefUser"}));
+  EXPECT_EQ(Store.ReadString("User_eve", "DefUser", ""), "ThisIsATest");
+  EXPECT_FALSE(Store.SectionExists("Group_Ops"));
+  Store.Release();
+}
+
+TEST(AdminCommands, ListsEscapeControlBytesAsDumpDoes) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  const std::string Sneaky = "eve\nroot\x1b[2J\\";
+  for (const char *Command : {"add-group", "add-action"}) {
+    ASSERT_EQ(Admin(File, {Command, Sneaky}).ExitCode, 0);
+  }
+  ASSERT_EQ(Admin(File, {"add-user", Sneaky, "--password", ""}).ExitCode, 0);
+  const std::string Shown = "eve\\x0aroot\\x1b[2J\\x5c\n";
+  for (const char *Command : {"users", "groups", "actions"}) {
+    SCOPED_TRACE(Command);
+    const TRunResult Result = Admin(File, {Command});
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(Result.Out, Shown);
+  }
+}
+
+TEST(AdminCommands, ALogonNeverCreatesAMissingFile) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  const TRunResult Result = Admin(File, {"logon", "Manager", "--password", ""});
+  EXPECT_EQ(Result.ExitCode, 3);
+  EXPECT_NE(Result.Err.find("no such data file"), std::string::npos) << Result.Err;
+  EXPECT_FALSE(std::filesystem::exists(File));
+}
+
+// A file torn by a crash in an older version's in-place save: user sections, no user list.
+TEST(AdminCommands, AFileWhoseUserListIsLostIsNotSeededIsReportedAndIsRepaired) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  ASSERT_EQ(Admin(File, {"add-user", "boss", "--admin", "--password", "b"}).ExitCode, 0);
+  ASSERT_EQ(Admin(File, {"add-user", "anna", "--password", "a"}).ExitCode, 0);
+  ASSERT_EQ(Admin(File, {"add-group", "staff"}).ExitCode, 0);
+  ASSERT_EQ(Admin(File, {"join", "anna", "staff"}).ExitCode, 0);
+  {
+    TEIniFile Store(File, Key);
+    for (const char *Ident : {"Users", "User1", "User2"}) Store.DeleteItem(Ident, "Main");
+    Store.Release();
+  }
+  const auto Torn = ReadBytes(File);
+
+  struct {
+    std::vector<std::string> Arguments;
+    std::string Mentions;
+  } Refusals[] = {
+      {{"seed"}, "no user list"},
+      {{"logon", "Manager", "--password", ""}, "no user list"},
+      {{"logon", "boss", "--password", "b"}, "no user list"},
+      {{"check"}, "the file is damaged"},
+  };
+  for (const auto &Refusal : Refusals) {
+    SCOPED_TRACE(Refusal.Arguments.front());
+    const TRunResult Result = Admin(File, Refusal.Arguments);
+    EXPECT_EQ(Result.ExitCode, 1);
+    EXPECT_NE(Result.Err.find(Refusal.Mentions), std::string::npos) << Result.Err;
+    EXPECT_EQ(ReadBytes(File), Torn);
+  }
+  EXPECT_EQ(Admin(File, {"check"}).Out, "the file holds " + LostUserListReason + "\n");
+
+  const TRunResult Repair = Admin(File, {"repair"});
+  ASSERT_EQ(Repair.ExitCode, 0) << Repair.Err;
+  EXPECT_NE(Repair.Out.find("listed 2 names found in the sections again"), std::string::npos)
+      << Repair.Out;
+  EXPECT_EQ(ReadBytes(Dir.File("Sec.0")), Torn);
+  EXPECT_EQ(Admin(File, {"users"}).Out, "boss\nanna\n");
+  EXPECT_EQ(Admin(File, {"groups"}).Out, "staff\n");
+  EXPECT_EQ(Admin(File, {"check"}).ExitCode, 0);
+  EXPECT_EQ(Admin(File, {"logon", "boss", "--password", "b"}).ExitCode, 0);
+  EXPECT_EQ(Admin(File, {"seed"}).ExitCode, 1);  // the file has users again
 }
 
 }  // namespace

@@ -240,6 +240,62 @@ TEST(SaveReliability, ADamagedRecordIsReportedCheckedAndRepairedWithABackup) {
   EXPECT_FALSE(std::filesystem::exists(Dir.File("Sec.1")));
 }
 
+// The backup is written as Sec.0.partial and renamed to Sec.0 once complete and synced: a repair
+// killed while copying leaves no Sec.0 that is not whole, and check reports what it left.
+TEST(SaveReliability, ARepairKilledOrFailingWhileCopyingLeavesNoUnmarkedPartialBackup) {
+  const std::string Partial = "Sec.0.partial";
+  const std::string EIO_ = std::to_string(EIO);
+  const struct {
+    TFault Fault;
+    bool LeavesPartial;
+  } Cases[] = {
+      {{"write", Partial, 1, "KILL"}, true},  {{"fsync", Partial, 1, "KILL"}, true},
+      {{"rename", Partial, 1, "KILL"}, true}, {{"write", Partial, 1, EIO_}, false},
+      {{"fsync", Partial, 1, EIO_}, false},   {{"rename", Partial, 1, EIO_}, false},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Fault.Call + " " + Case.Fault.Error);
+    TTempDir Dir;
+    const std::string File = Dir.File("Sec.Dat");
+    ASSERT_EQ(Admin({"add-user", File, "alice", "--password", "a"}).ExitCode, 0);
+    auto Bytes = ReadBytes(File);
+    AppendRecord(Bytes, UnterminatedRecord());
+    WriteBytes(File, Bytes);
+
+    const TRunResult Repair = AdminFailing(Case.Fault, {"repair", File});
+    EXPECT_NE(Repair.ExitCode, 0);
+    EXPECT_EQ(ReadBytes(File), Bytes);
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("Sec.0")));
+    EXPECT_EQ(std::filesystem::exists(Dir.File(Partial)), Case.LeavesPartial);
+
+    const TRunResult Check = Admin({"check", File});
+    EXPECT_EQ(Check.ExitCode, 1);
+    EXPECT_EQ(Check.Out.find("partial repair backup " + Dir.File(Partial)) != std::string::npos,
+              Case.LeavesPartial)
+        << Check.Out;
+
+    // The next repair replaces what the killed one left and finishes.
+    const TRunResult Again = Admin({"repair", File});
+    EXPECT_EQ(Again.ExitCode, 0) << Again.Err;
+    EXPECT_EQ(ReadBytes(Dir.File("Sec.0")), Bytes);
+    EXPECT_EQ(DirectoryEntries(Dir.File("")), (std::vector<std::string>{"Sec.0", "Sec.Dat"}));
+    EXPECT_EQ(Admin({"check", File}).ExitCode, 0);
+  }
+}
+
+TEST(SaveReliability, CheckReportsAPartialBackupOfAnyNumberAndNothingElseBesideTheFile) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  ASSERT_EQ(Admin({"add-user", File, "alice", "--password", "a"}).ExitCode, 0);
+  for (const char *Name : {"Sec.0", "Sec.1.partial", "Other.0.partial", "Sec.x.partial"}) {
+    WriteBytes(Dir.File(Name), {1, 2, 3});
+  }
+  const TRunResult Check = Admin({"check", File});
+  EXPECT_EQ(Check.ExitCode, 1);
+  EXPECT_EQ(Check.Out, "partial repair backup " + Dir.File("Sec.1.partial") +
+                           ": a repair was cut short while copying; remove it\n");
+}
+
 TEST(SaveReliability, TheRepairBackupLiesBesideTheFileWhenItsDirectoryNameHoldsADot) {
   TTempDir Dir;
   std::filesystem::create_directory(Dir.File("app.d"));

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
+#include "tests/support/ModalScript.h"
 
 using namespace quorsec;
 
@@ -79,6 +80,25 @@ TEST(Messages, DefaultConfirmationIsAYesNoBoxAndNoDeclines) {
     EXPECT_EQ(Shown, ToQString(TextEndingInMark));
     EXPECT_TRUE(HasYesAndNo);
   }
+}
+
+TEST(Messages, DefaultMessageIsAPlainBoxWithOkOnly) {
+  QMessageBox::Icon Icon = QMessageBox::Critical;
+  QString Shown;
+  QList<QMessageBox::StandardButton> Buttons;
+  TModalScript Look([&](QDialog &Dialog) {
+    const auto &Box = dynamic_cast<const QMessageBox &>(Dialog);
+    Icon = Box.icon();
+    Shown = Box.text();
+    for (QAbstractButton *Button : Box.buttons()) Buttons << Box.standardButton(Button);
+  });
+
+  ShowMessage(TextEndingInMark);
+
+  EXPECT_TRUE(Look.Ran());
+  EXPECT_EQ(Icon, QMessageBox::NoIcon);
+  EXPECT_EQ(Shown, ToQString(TextEndingInMark));
+  EXPECT_EQ(Buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
 }
 
 TEST(RunHandler, ShowsWhatAnEscapingExceptionSaysAndStopsIt) {

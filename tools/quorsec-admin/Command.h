@@ -27,6 +27,9 @@ struct TCommand {
 TEIniFile OpenStore(const TCommandLine &Line);
 // The same for a command that only reads: a missing file is an EFileError, and nothing is created.
 TEIniFile OpenStoreToRead(const TCommandLine &Line);
+// OpenStore for a command that writes only into an existing file: a missing file is an
+// EFileError, and nothing is created.
+TEIniFile OpenExistingStore(const TCommandLine &Line);
 
 std::span<const TCommand> StoreCommands();
 

@@ -1,9 +1,11 @@
 // users, groups, actions and the commands that add to and delete from those master lists.
 
+#include "schema/ListedNames.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
 #include "tools/quorsec-admin/AdminCommands.h"
+#include "tools/quorsec-admin/Escaped.h"
 #include "tools/quorsec-admin/MasterLists.h"
 #include "tools/quorsec-admin/OperandChecks.h"
 
@@ -39,7 +41,7 @@ const std::string &NewName(const TCommandLine &Line, const TMasterList &List) {
 
 void AppendNew(TEIniFile &Store, const TMasterList &List, const std::string &Name) {
   if (IsListed(Store, List, Name)) throw ERefused(Named(List, Name) + " exists already");
-  AppendToList(Store, Schema::MainSection, List.Kind, {Name});
+  AddToMasterList(Store, List.Kind, Name);
 }
 
 template <const TListCommands &Commands>
@@ -48,7 +50,9 @@ void Show(const TCommandLine &Line, std::ostream &Out) {
   TEIniFile Store = OpenStoreToRead(Line);
   const TStrings Names = ReadList(Store, Schema::MainSection, Commands.List.Kind);
   Store.Release();
-  for (const std::string &Name : Names) Out << Name << '\n';
+  // Escaped as dump escapes: a name holding a newline or a terminal's control sequence stays one
+  // harmless line.
+  for (const std::string &Name : Names) Out << Escaped(Name) << '\n';
 }
 
 template <const TListCommands &Commands>
@@ -85,9 +89,12 @@ void Delete(const TCommandLine &Line, std::ostream &) {
 }
 
 const TCommand Commands[] = {
-    {"users", "FILE", 1, "print the users, one name a line, in list order", Show<Users>},
-    {"groups", "FILE", 1, "print the groups, one name a line, in list order", Show<Groups>},
-    {"actions", "FILE", 1, "print the actions, one name a line, in list order", Show<Actions>},
+    {"users", "FILE", 1, "print the users, one name a line, in list order (escaped as dump)",
+     Show<Users>},
+    {"groups", "FILE", 1, "print the groups, one name a line, in list order (escaped as dump)",
+     Show<Groups>},
+    {"actions", "FILE", 1, "print the actions, one name a line, in list order (escaped as dump)",
+     Show<Actions>},
     {"add-user", "FILE NAME [--password P] [--admin]", 2,
      "add a user with a password; --admin lets the user manage the file", AddUserCommand},
     {"delete-user", "FILE NAME", 2, "remove a user and everything in the user's section",

@@ -1,5 +1,6 @@
 // seed, passwd, logon and test-access: the security rules, run from the shell.
 
+#include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/LogonReply.h"
@@ -13,6 +14,8 @@ namespace {
 void Seed(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
   TEIniFile Store = OpenStore(Line);
+  // Seeded, a damaged file would get an administrator without a password beside its users.
+  if (UserListLost(Store)) throw ERefused("the file holds " + LostUserListReason);
   if (!SeedAdministratorIfNoUsers(Store)) throw ERefused("the file has a user list already");
   Store.Release();
 }
@@ -32,7 +35,7 @@ void Logon(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {.Password = true});
   const std::string &Name = NameOperand(Line, 1, "user name");
   const std::string Password = PasswordOperand(Line);
-  TEIniFile Store = OpenStore(Line);
+  TEIniFile Store = OpenExistingStore(Line);  // nobody can log on to a missing file
   const TLogonResult Result = CheckLogon(Store, Name, Password);
   RefuseUnlessAccepted(Result);
   Store.Release();
@@ -51,7 +54,9 @@ void TestAccess(const TCommandLine &Line, std::ostream &Out) {
 }
 
 const TCommand Commands[] = {
-    {"seed", "FILE", 1, "in a file without users, add the administrator Manager, no password",
+    {"seed", "FILE", 1,
+     "in a file without users, add the administrator Manager, no password; refused for a file "
+     "with user sections but no user list",
      Seed},
     {"passwd", "FILE USER [--password P]", 2, "set a user's password without the old one", Passwd},
     {"logon", "FILE USER [--password P]", 2,

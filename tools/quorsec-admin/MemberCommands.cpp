@@ -50,11 +50,13 @@ void AddMember(const TCommandLine &Line, std::ostream &) {
   Store.Release();
 }
 
-// Withdrawing a name that is not in the list changes nothing, so the store stays unwritten.
+// Withdrawing a name that is not in the list changes nothing, so the store stays unwritten. The
+// holder must be listed, as for adding: a deleted user's or group's section is no one's to edit.
 template <const TMembership &Membership>
 void RemoveMember(const TCommandLine &Line, std::ostream &) {
   const TMemberOperands Names = ReadOperands(Line, Membership);
   TEIniFile Store = OpenStore(Line);
+  RequireListed(Store, Membership.Holder, Names.Holder);
   if (WithdrawFromMemberList(Store, Membership.Holder.Kind.OwnSectionPrefix + Names.Holder,
                              Membership.Member.Kind, {Names.Member}) == 0) {
     throw ERefused(Describe(Membership, Names, " is not listed for "));

@@ -10,11 +10,15 @@ TEIniFile OpenStore(const TCommandLine &Line) {
   return Store;
 }
 
-TEIniFile OpenStoreToRead(const TCommandLine &Line) {
+TEIniFile OpenExistingStore(const TCommandLine &Line) {
   if (!TRecordFile::Exists(DataFilePath(Line.Operands.front()))) {
     throw EFileError("no such data file");
   }
   return OpenStore(Line);
+}
+
+TEIniFile OpenStoreToRead(const TCommandLine &Line) {
+  return OpenExistingStore(Line);
 }
 
 }  // namespace quorsec

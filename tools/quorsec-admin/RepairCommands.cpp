@@ -1,15 +1,12 @@
 // check and repair: records that no save could have written, found and dropped.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 
-#include "platform/runtime/InOutError.h"
+#include "schema/LostUserList.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Escaped.h"
 #include "tools/quorsec-admin/OperandChecks.h"
+#include "tools/quorsec-admin/RepairBackup.h"
 
 namespace quorsec {
 
@@ -26,33 +23,34 @@ std::string Counted(std::size_t Count) {
   return std::to_string(Count) + (Count == 1 ? " damaged record" : " damaged records");
 }
 
+// Damage beside the damaged records, one line each.
+std::vector<std::string> FileFaults(const TEIniFile &Store, const std::string &Path) {
+  std::vector<std::string> Faults;
+  if (UserListLost(Store)) Faults.push_back("the file holds " + LostUserListReason);
+  for (const std::string &Partial : PartialRepairBackups(Path)) {
+    Faults.push_back("partial repair backup " + Escaped(Partial) +
+                     ": a repair was cut short while copying; remove it");
+  }
+  return Faults;
+}
+
 void Check(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   TEIniFile Store = OpenStoreToRead(Line);
   const std::vector<TDamagedRecord> Damaged = Store.DamagedRecords();
+  const std::vector<std::string> Faults = FileFaults(Store, DataFilePath(Line.Operands.front()));
   Store.Release();
   List(Damaged, Out);
+  for (const std::string &Fault : Faults) Out << Fault << '\n';
   if (!Damaged.empty()) throw ERefused(Counted(Damaged.size()) + "; repair drops them");
-}
-
-// The copy must be on the disk before the file loses the records.
-void CopyDurably(const std::string &From, const std::string &To) {
-  std::error_code Error;
-  std::filesystem::copy_file(From, To, std::filesystem::copy_options::none, Error);
-  if (Error) throw EInOutError(Error.value(), To, "cannot create");
-  const int Handle = ::open(To.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Handle < 0 || ::fsync(Handle) != 0) {
-    const int Code = errno;
-    if (Handle >= 0) ::close(Handle);
-    throw EInOutError(Code, To, "cannot write");
-  }
-  ::close(Handle);
+  if (!Faults.empty()) throw ERefused("the file is damaged");
 }
 
 void Repair(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   TEIniFile Store = OpenStoreToRead(Line);
-  if (Store.DamagedRecords().empty()) {
+  const bool ListLost = UserListLost(Store);
+  if (Store.DamagedRecords().empty() && !ListLost) {
     Store.Release();
     Out << "no damaged records\n";
     return;
@@ -61,19 +59,24 @@ void Repair(const TCommandLine &Line, std::ostream &Out) {
   // An absolute name, so that the message says where the backup lies.
   const std::string Path =
       std::filesystem::weakly_canonical(DataFilePath(Line.Operands.front())).string();
-  const std::string Backup = TEIniFile::GetBackupPathBeside(Path);
-  CopyDurably(Path, Backup);
+  // The backup is complete before the file loses a record.
+  const std::string Backup = WriteRepairBackup(Path);
   const std::size_t Dropped = Store.DropDamagedRecords();
+  const int Listed = RebuildLostMasterLists(Store);
   Store.Release();
-  Out << "dropped " << Counted(Dropped) << "; the file as it was is in " << Backup << '\n';
+  Out << "dropped " << Counted(Dropped);
+  if (ListLost) Out << "; listed " << Listed << " names found in the sections again";
+  Out << "; the file as it was is in " << Backup << '\n';
 }
 
 const TCommand Commands[] = {
-    {"check", "FILE", 1, "list the records no save could have written; exit 1 when there are any",
+    {"check", "FILE", 1,
+     "list the records no save could have written, a lost user list and partial repair "
+     "backups; exit 1 when there are any",
      Check},
     {"repair", "FILE", 1,
      "copy the file to its backup name (FILE without extension .0, .1, ...), then drop its "
-     "damaged records",
+     "damaged records and list again the users, groups and actions of a lost user list",
      Repair},
 };
 

@@ -3,6 +3,7 @@
 
 #include "server/ServerStore.h"
 #include "tools/quorsec-admin/AdminCommands.h"
+#include "tools/quorsec-admin/Escaped.h"
 #include "tools/quorsec-admin/LogonReply.h"
 #include "tools/quorsec-admin/OperandChecks.h"
 
@@ -21,7 +22,8 @@ std::string NameOf(TNameKind Kind) {
 template <TNameKind Kind>
 void Show(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  for (const std::string &Name : OpenServer(Line).Names(Kind)) Out << Name << '\n';
+  // Escaped as on a data file: one name, one line, and no control sequence reaches a terminal.
+  for (const std::string &Name : OpenServer(Line).Names(Kind)) Out << Escaped(Name) << '\n';
 }
 
 template <TNameKind Kind>

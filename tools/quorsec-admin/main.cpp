@@ -38,7 +38,8 @@ logon prints "ok COUNT PREVIOUS-LOGON-TIME" on standard output; a refused logon 
 its reason (e.g. "Password Incorrect") on standard error, like every refusal, and exits 1.
 test-access prints yes (exit 0) or no (exit 1, with the reason on standard error).
 Commands that only read (dump, get, users, groups, actions, test-access, check, repair)
-never create a missing file. A file that holds entries but none in section Main was read
+and logon never create a missing file. users, groups and actions escape control bytes
+as dump does. A file that holds entries but none in section Main was read
 under a wrong key: every command refuses it (exit 3), and nothing is written.
 Each command holds the file's lock while it works; one that waits longer than 5 seconds
 for another's lock gives up (exit 3).
