@@ -14,7 +14,6 @@ and prints the median milliseconds and the ratios logon/floor and test/floor.
 """
 import importlib.util
 import os
-import statistics
 import subprocess
 import sys
 
@@ -22,7 +21,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("whole_process", os.path.join(HERE, "whole-process.py"))
 _whole = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_whole)
-timed = _whole.timed
 
 USER = "user0500"
 UNGRANTED = "Tools_Not granted"
@@ -58,18 +56,7 @@ def main():
                 "logon": [admin, "logon", uri, USER, "--password", "secret"],
                 "test": [admin, "test-access", uri, USER, UNGRANTED],
             }
-            expected = {"floor": 0, "logon": 0, "test": 1}
-            times = {name: [] for name in commands}
-            for _ in range(3):  # warm the caches and the binaries
-                for argv in commands.values():
-                    timed(argv)
-            for _ in range(runs):
-                for name, argv in commands.items():
-                    elapsed, code = timed(argv)
-                    if code != expected[name]:
-                        sys.exit(f"{name} exited {code}")
-                    times[name].append(elapsed)
-            m = {name: statistics.median(values) for name, values in times.items()}
+            m = _whole.median_times(commands, {"floor": 0, "logon": 0, "test": 1}, runs)
             print(f"{users:>7} {m['floor']:>9.2f} {m['logon']:>9.2f} {m['logon'] / m['floor']:>6.2f} "
                   f"{m['test']:>8.2f} {m['test'] / m['floor']:>6.2f}")
         finally:
