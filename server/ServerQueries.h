@@ -51,7 +51,8 @@ inline constexpr const char *Seed = "SELECT quorsec.seed()";
 inline constexpr const char *BeginImport = "SELECT quorsec.begin_import()";
 inline constexpr const char *SetLogonRecord = "SELECT quorsec.set_logon_record($1, $2, $3)";
 inline constexpr const char *AuditSince = R"(
-  SELECT to_char(at, 'YYYY-MM-DD HH24:MI:SS.MS TZH:TZM'), actor, event, detail, host, os_user
+  SELECT to_char(at, 'YYYY-MM-DD HH24:MI:SS.MS TZH:TZM'), actor, event, detail, host, os_user,
+         address
   FROM quorsec.audit_since($1, $2::timestamptz))";
 
 }  // namespace quorsec::Sql

@@ -137,7 +137,7 @@ std::vector<TAuditEntry> TServerStore::Audit(const std::string &Since) {
   std::vector<TAuditEntry> Entries;
   for (int Row = 0; Row < Rows.Rows(); ++Row) {
     Entries.push_back({Rows.Text(Row, 0), Rows.Text(Row, 1), Rows.Text(Row, 2), Rows.Text(Row, 3),
-                       Rows.Text(Row, 4), Rows.Text(Row, 5)});
+                       Rows.Text(Row, 4), Rows.Text(Row, 5), Rows.Text(Row, 6)});
   }
   return Entries;
 }

@@ -14,8 +14,10 @@
 
 namespace quorsec {
 
+// Host and OsUser are what the workstation said; Address is where the server saw it connect
+// from ("local" for a Unix socket).
 struct TAuditEntry {
-  std::string At, Actor, Event, Detail, Host, OsUser;
+  std::string At, Actor, Event, Detail, Host, OsUser, Address;
 };
 
 class TServerStore final : public TSecurityStore {

@@ -71,7 +71,9 @@ CREATE TABLE audit (
   event text NOT NULL,
   detail text NOT NULL DEFAULT '',
   host text NOT NULL DEFAULT '',
-  os_user text NOT NULL DEFAULT ''
+  os_user text NOT NULL DEFAULT '',
+  -- Host name and user are what the workstation says; the address is what the server saw.
+  address text NOT NULL DEFAULT coalesce(host(inet_client_addr()), 'local')
 );
 CREATE INDEX ON audit (at);
 
@@ -463,12 +465,14 @@ $$;
 
 -- The audit from Since on, oldest first: for an administrator's session or the owner.
 CREATE FUNCTION audit_since(token text, since timestamptz)
-RETURNS TABLE (at timestamptz, actor text, event text, detail text, host text, os_user text)
+RETURNS TABLE (at timestamptz, actor text, event text, detail text, host text, os_user text,
+               address text)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path FROM CURRENT
 AS $$
 BEGIN
   PERFORM change_actor(token);
-  RETURN QUERY SELECT a.at, a.actor, a.event, a.detail, a.host, a.os_user FROM audit a
+  RETURN QUERY SELECT a.at, a.actor, a.event, a.detail, a.host, a.os_user, a.address
+  FROM audit a
   WHERE a.at >= since ORDER BY a.id;
 END
 $$;

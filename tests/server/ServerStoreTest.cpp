@@ -89,6 +89,7 @@ TEST_F(ServerStoreTest, LogonsAcceptedAndRefusedAreInTheAudit) {
     EXPECT_EQ(Last.Detail, Case.Detail);
     EXPECT_EQ(Last.Host, WorkstationHostName());
     EXPECT_EQ(Last.OsUser, WorkstationUser());
+    EXPECT_EQ(Last.Address, "127.0.0.1");  // what the server saw, whatever the client says
   }
   // The client cannot wipe its traces.
   TPgConnection Raw(ClientUri());

@@ -35,7 +35,8 @@ void ServerInit(const TCommandLine &Line, std::ostream &Out) {
   }
 }
 
-// One entry a line, tab-separated: time, who, what, detail, workstation, its user.
+// One entry a line, tab-separated: time, who, what, detail, workstation, its user, the address
+// the server saw.
 void Audit(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {.Since = true});
   TServerStore Server(ServerOperand(Line, 0));
@@ -48,7 +49,7 @@ void Audit(const TCommandLine &Line, std::ostream &Out) {
   for (const TAuditEntry &Entry : Entries) {
     Out << Escaped(Entry.At) << '\t' << Escaped(Entry.Actor) << '\t' << Escaped(Entry.Event) << '\t'
         << Escaped(Entry.Detail) << '\t' << Escaped(Entry.Host) << '\t' << Escaped(Entry.OsUser)
-        << '\n';
+        << '\t' << Escaped(Entry.Address) << '\n';
   }
 }
 
