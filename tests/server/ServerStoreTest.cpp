@@ -1,7 +1,10 @@
 // The server home's promises: hashed passwords, the audit, writers at once, a repeatable init.
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <poll.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -123,6 +126,31 @@ TEST_F(ServerStoreTest, TheToolListsTheAuditFromATimeOn) {
       EXPECT_NE(Said.find(Case.Holds), std::string::npos) << Said;
     }
   }
+}
+
+// A workstation that listens hears of another's change without asking; a logon is no change.
+TEST_F(ServerStoreTest, AChangeIsAnnouncedToListeners) {
+  const std::unique_ptr<PGconn, decltype(&PQfinish)> Listener(PQconnectdb(ClientUri().c_str()),
+                                                              PQfinish);
+  ASSERT_EQ(PQstatus(Listener.get()), CONNECTION_OK);
+  PQclear(PQexec(Listener.get(), "LISTEN quorsec_changed"));
+  TServerStore Site(OwnerUri());
+  Site.AddUser("ann", "pw", false);
+  ASSERT_EQ(TServerStore(ClientUri()).LogOn("ann", "pw").Outcome, TLogonOutcome::Accepted);
+  Site.AddName(TNameKind::Action, "print");
+
+  std::vector<std::string> Heard;
+  while (Heard.size() < 2) {
+    pollfd Socket{PQsocket(Listener.get()), POLLIN, 0};
+    ASSERT_EQ(::poll(&Socket, 1, 30'000), 1) << "no notification came";
+    ASSERT_EQ(PQconsumeInput(Listener.get()), 1);
+    while (PGnotify *Notice = PQnotifies(Listener.get())) {
+      EXPECT_STREQ(Notice->relname, "quorsec_changed");
+      Heard.push_back(Notice->extra);
+      PQfreemem(Notice);
+    }
+  }
+  EXPECT_EQ(Heard, (std::vector<std::string>{"add user", "add action"}));
 }
 
 TEST_F(ServerStoreTest, AnEmptyServerSaysSoAndSeedsOnce) {
