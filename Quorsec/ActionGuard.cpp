@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 
 #include "Quorsec/GuardedName.h"
 #include "Quorsec/Quorsec.h"
@@ -19,6 +20,10 @@
 namespace quorsec {
 
 namespace {
+
+// A failed read is tried again soon (a lock held for a moment), then less and less often.
+constexpr int FirstRetryDelay = 250;
+constexpr int LongestRetryDelay = 30'000;
 
 // Menus, tool bars and dock widgets float as windows of their own yet belong to the window
 // that holds them; any other window (a dialog) is no part of it.
@@ -31,7 +36,14 @@ bool PartOfItsParent(const QWidget *Widget) {
 }  // namespace
 
 TActionGuard::TActionGuard(TQuorSecurity &Security, QWidget &Window)
-    : QObject(&Window), FSecurity(&Security), FWindow(Window) {
+    : QObject(&Window), FSecurity(&Security), FWindow(Window), FRetryDelay(FirstRetryDelay) {
+  FRetry.setSingleShot(true);
+  connect(&FRetry, &QTimer::timeout, this, &TActionGuard::Evaluate);
+  FSettling.setSingleShot(true);
+  connect(&FSettling, &QTimer::timeout, this, [this] {
+    FTentative.clear();
+    FTentativeNames.clear();
+  });
   connect(&Security, &TQuorSecurity::UserChanged, this, &TActionGuard::Evaluate);
   connect(&Security, &TQuorSecurity::GrantsChanged, this, &TActionGuard::Evaluate);
   // Without its component nobody can be logged on.
@@ -45,8 +57,47 @@ TActionGuard::TActionGuard(TQuorSecurity &Security, QWidget &Window)
 }
 
 void TActionGuard::Evaluate() {
-  FGranted.clear();
-  if (FSecurity) RunHandler([this] { FGranted = FSecurity->GrantedActions(); });
+  const std::string User = FSecurity ? FSecurity->UserName() : std::string();
+  bool Changed = false;
+  // Another user's grants never stand in for this one's, not even while the file is unreadable.
+  if (User != FGrantedUser) {
+    FGranted.clear();
+    FGrantedUser = User;
+    Changed = true;
+  }
+  std::string Failure;
+  try {
+    static const std::unordered_set<std::string> Nothing;
+    const std::unordered_set<std::string> &Granted =
+        FSecurity ? FSecurity->GrantedActions() : Nothing;
+    if (Granted != FGranted) {
+      FGranted = Granted;
+      Changed = true;
+    }
+    FRetry.stop();
+    FRetryDelay = FirstRetryDelay;
+  } catch (const std::exception &Error) {
+    Failure = Error.what();
+  } catch (...) {
+    Failure = "The operation failed with an unknown error.";
+  }
+  if (!Failure.empty()) {
+    // Retries of a failure already shown keep quiet: a message per retry would bury the user.
+    const bool Shown = FRetry.isActive() || FRetryDelay != FirstRetryDelay;
+    RetryLater();
+    if (!Shown) RunHandler([&Failure] { ShowMessage(Failure); });
+  }
+  // Every other change (a new caption, a new action) was applied when it happened: the same
+  // grants leave every command as it is.
+  if (Changed) EnforceAll();
+}
+
+void TActionGuard::RetryLater() {
+  FRetry.start(FRetryDelay);
+  FRetryDelay = std::min(FRetryDelay * 2, LongestRetryDelay);
+}
+
+void TActionGuard::EnforceAll() {
   QList<QPointer<QAction>> Actions;
   for (QAction *Action : FGuarded) Actions.append(Action);
   // Host code that reacts to a change may delete an action further down the list.
@@ -74,18 +125,21 @@ bool TActionGuard::eventFilter(QObject *Watched, QEvent *Event) {
     }
     case QEvent::ActionChanged: {
       // Sent to the action itself after any change: a new caption, or a new group that took
-      // a denied action out of its mask.
+      // a denied action out of its mask. A submenu's new caption renames every entry below it.
       auto *Action = qobject_cast<QAction *>(Watched);
       if (Action != nullptr && FGuarded.contains(Action)) Enforce(Action);
+      auto *Submenu = Action != nullptr ? Action->menu<QMenu *>() : nullptr;
+      if (Submenu != nullptr && BelongsToWindow(Submenu)) EnforceAll();
       break;
     }
     case QEvent::DynamicPropertyChange: {
-      auto *Action = qobject_cast<QAction *>(Watched);
       const QByteArray Name = static_cast<QDynamicPropertyChangeEvent *>(Event)->propertyName();
-      if (Action != nullptr && FGuarded.contains(Action) &&
-          (Name == ActionNameProperty || Name == AlwaysAllowedProperty)) {
-        Enforce(Action);
-      }
+      if (Name != ActionNameProperty && Name != AlwaysAllowedProperty) break;
+      auto *Action = qobject_cast<QAction *>(Watched);
+      if (Action != nullptr && FGuarded.contains(Action)) Enforce(Action);
+      // On a menu the property reaches every entry below it.
+      auto *Menu = qobject_cast<QMenu *>(Watched);
+      if (Menu != nullptr && BelongsToWindow(Menu)) EnforceAll();
       break;
     }
     default:
@@ -123,6 +177,7 @@ void TActionGuard::Guard(QAction *Action, QSet<const QWidget *> &Walked) {
       FGuarded.remove(Action);
       FHostWanted.remove(Action);
       delete FMasks.take(Action);
+      FTentativeNames.erase(FTentative.take(Action));  // it was asked about: its name stands
     });
   }
   Enforce(Action);
@@ -153,7 +208,31 @@ bool TActionGuard::BelongsToWindow(const QWidget *Widget, QSet<const QWidget *> 
 }
 
 bool TActionGuard::Allowed(const QAction *Action) const {
-  return IsAlwaysAllowed(Action) || FGranted.count(GuardedActionName(Action)) > 0;
+  return LeftToHost(Action) || FGranted.count(GuardedActionName(Action)) > 0;
+}
+
+void TActionGuard::NoteName(QAction *Action, const std::string &Name) {
+  if (!FSecurity) return;
+  // The action's name of a moment ago, if that was all that asked for it, is taken back.
+  const auto Tentative = FTentative.find(Action);
+  if (Tentative != FTentative.end() && *Tentative != Name) {
+    FSecurity->ForgetGuardedName(*Tentative);
+    FTentativeNames.erase(*Tentative);
+    FTentative.erase(Tentative);
+  }
+  if (Name.empty()) return;  // left to the host
+  if (FSecurity->NoteGuardedName(Name)) {
+    FTentative.insert(Action, Name);
+    FTentativeNames.emplace(Name, Action);
+    if (!FSettling.isActive()) FSettling.start(0);
+    return;
+  }
+  // Another action asks for it too: it stands.
+  const auto Other = FTentativeNames.find(Name);
+  if (Other != FTentativeNames.end() && Other->second != Action) {
+    FTentative.remove(Other->second);
+    FTentativeNames.erase(Other);
+  }
 }
 
 bool TActionGuard::Masked(const QAction *Action) const {
@@ -166,7 +245,11 @@ void TActionGuard::Enforce(QAction *Action) {
   // Host code that moved a masked action into a group of its own has taken the mask off.
   if (FMasks.contains(Action) && !Masked(Action)) delete FMasks.take(Action);
   FEnforcing.insert(Action);
-  if (Allowed(Action)) {
+  bool Allowed = LeftToHost(Action);
+  const std::string Name = Allowed ? std::string() : GuardedActionName(Action);
+  NoteName(Action, Name);
+  if (!Allowed) Allowed = FGranted.count(Name) > 0;
+  if (Allowed) {
     Allow(Action);
   } else {
     Deny(Action);

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 class QAction;
@@ -28,8 +30,10 @@ class TActionGuard : public QObject {
 
   bool Follows(const TQuorSecurity &Security) const { return FSecurity == &Security; }
 
-  // Loads the user's grants once and applies them to every guarded action. A failure to read
-  // the file is shown and leaves every guarded action disabled.
+  // Loads the user's grants once and applies them to every guarded action. When the file cannot
+  // be read, the first failure of a run is shown, the commands stay as last evaluated for this
+  // user (all disabled for a user just logged on), and the read is tried again on a timer, each
+  // wait longer than the one before, until it succeeds.
   void Evaluate();
 
  protected:
@@ -41,6 +45,9 @@ class TActionGuard : public QObject {
   void GuardWidgetTree(QWidget *Widget);
   void GuardActionsOf(QWidget *Widget, QSet<const QWidget *> &Walked);
   void Guard(QAction *Action, QSet<const QWidget *> &Walked);
+  void EnforceAll();
+  void NoteName(QAction *Action, const std::string &Name);
+  void RetryLater();
   bool BelongsToWindow(const QWidget *Widget) const;
   bool BelongsToWindow(const QWidget *Widget, QSet<const QWidget *> &Seen) const;
   bool Allowed(const QAction *Action) const;
@@ -53,6 +60,15 @@ class TActionGuard : public QObject {
   QPointer<TQuorSecurity> FSecurity;
   QWidget &FWindow;
   std::unordered_set<std::string> FGranted;  // as of the last evaluation
+  std::string FGrantedUser;                  // whose grants FGranted holds
+  QTimer FRetry;
+  // Names reported to the component in this turn of the event loop by one action alone: host
+  // code names a new entry right after adding it, and the name it had for that moment is
+  // taken back. They stand once the event loop runs again.
+  QHash<QAction *, std::string> FTentative;
+  std::unordered_map<std::string, QAction *> FTentativeNames;
+  QTimer FSettling;
+  int FRetryDelay;  // milliseconds until the next retry after a failed read
   QSet<QAction *> FGuarded;
   // A denied action sits alone in a disabled action group of ours, its mask: Qt keeps whatever
   // host code sets meanwhile and applies it when the mask is lifted.

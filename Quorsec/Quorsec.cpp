@@ -4,6 +4,8 @@
 
 #include "Quorsec/ActionGuard.h"
 #include "Quorsec/DataFileMessages.h"
+#include "Quorsec/DataFileWatch.h"
+#include "Quorsec/GrantCache.h"
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
@@ -23,13 +25,24 @@
 
 namespace quorsec {
 
-TQuorSecurity::TQuorSecurity(QWidget *Owner) : TComponent(Owner) {}
+TQuorSecurity::TQuorSecurity(QWidget *Owner)
+    : TComponent(Owner), FGrants(std::make_unique<TGrantCache>()) {}
+
+TQuorSecurity::~TQuorSecurity() = default;
 
 QString TQuorSecurity::DatFile() const {
   return ToQString(FDatFile);
 }
 void TQuorSecurity::setDatFile(const QString &Value) {
   FDatFile = FromQString(Value);
+  WatchDataFile();
+}
+QString TQuorSecurity::DataDirectory() const {
+  return ToQString(FDataDirectory);
+}
+void TQuorSecurity::setDataDirectory(const QString &Value) {
+  FDataDirectory = FromQString(Value);
+  WatchDataFile();
 }
 QString TQuorSecurity::Password() const {
   return ToQString(FPassword);
@@ -40,8 +53,12 @@ void TQuorSecurity::setPassword(const QString &Value) {
 
 std::string TQuorSecurity::GetIniName() const {
   const TToolServices *Designer = ToolServices();
-  const std::string Directory =
+  std::string Directory =
       ExtractFilePath(Designer != nullptr ? Designer->FormFileName(this) : ExecutablePath());
+  if (!FDataDirectory.empty()) {
+    Directory = FDataDirectory.front() == '/' ? FDataDirectory : Directory + FDataDirectory;
+    if (Directory.back() != '/') Directory += '/';
+  }
   return Directory + ExtractFileName(FDatFile);
 }
 
@@ -115,19 +132,21 @@ void TQuorSecurity::AddActions(const std::vector<std::string> &Names) {
 }
 
 bool TQuorSecurity::TestAccess(const std::string &Action) const {
-  if (FUserName.empty()) return false;
-  TEIniFile Store = OpenStore();
-  const bool Allowed = UserMayPerform(Store, FUserName, Action);
-  Store.Release();
-  return Allowed;
+  return GrantedActions().count(Action) > 0;
 }
 
-std::unordered_set<std::string> TQuorSecurity::GrantedActions() const {
-  if (FUserName.empty()) return {};
+const TGrants &TQuorSecurity::GrantedActions() const {
+  static const TGrants Nothing;
+  if (FUserName.empty()) return Nothing;
+  const std::string Path = GetIniName();
+  if (const TGrants *Known = FGrants->Find(Path, FPassword, FUserName)) return *Known;
+  const TFileIdentity Before = FileIdentity(Path);
+  // The file may have come into being, or into a new folder, since it was last watched.
+  if (FWatch != nullptr) FWatch->Follow(Path);
   TEIniFile Store = OpenStore();
-  std::unordered_set<std::string> Granted = quorsec::GrantedActions(Store, FUserName);
+  TGrants Granted = quorsec::GrantedActions(Store, FUserName);
   Store.Release();
-  return Granted;
+  return FGrants->Keep(Path, FPassword, FUserName, Before, std::move(Granted));
 }
 
 bool TQuorSecurity::IsAdministrator() const {
@@ -205,10 +224,41 @@ void TQuorSecurity::GuardActions(QWidget *Window) {
        Window->findChildren<TActionGuard *>(Qt::FindDirectChildrenOnly)) {
     if (Guard->Follows(*this)) return;
   }
+  if (FWatch == nullptr && !IsDesigning()) {
+    FWatch = new TDataFileWatch(this);
+    connect(FWatch, &TDataFileWatch::Changed, this, &TQuorSecurity::DataFileNoticed);
+    WatchDataFile();
+  }
   new TActionGuard(*this, *Window);  // owned by Window
 }
 
+bool TQuorSecurity::NoteGuardedName(const std::string &Name) {
+  // An empty name is no action: the menu import leaves it out too.
+  if (Name.empty() || !FGuardedNameSet.insert(Name).second) return false;
+  FGuardedNames.push_back(Name);
+  return true;
+}
+
+void TQuorSecurity::ForgetGuardedName(const std::string &Name) {
+  if (FGuardedNameSet.erase(Name) == 0) return;
+  FGuardedNames.erase(std::find(FGuardedNames.begin(), FGuardedNames.end(), Name));
+}
+
+void TQuorSecurity::WatchDataFile() {
+  if (FWatch != nullptr) FWatch->Follow(GetIniName());
+}
+
+void TQuorSecurity::DataFileNoticed() {
+  WatchDataFile();
+  // A notice about another file in the folder, or a save that changed nothing, is no change.
+  if (!FUserName.empty() && FGrants->Find(GetIniName(), FPassword, FUserName) == nullptr) {
+    emit GrantsChanged();
+  }
+}
+
 void TQuorSecurity::NotifyGrantsChanged() {
+  // Our own dialogs wrote the file: what was read before no longer counts, however recent.
+  FGrants->Forget();
   emit GrantsChanged();
 }
 

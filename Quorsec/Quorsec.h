@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -16,11 +17,14 @@ namespace quorsec {
 
 struct TListKind;
 class TActionGuard;
+class TDataFileWatch;
+class TGrantCache;
 
 class TQuorSecurity : public TComponent {
   Q_OBJECT
   // The properties a form stores and Qt Designer edits. The setters carry the names uic calls.
   Q_PROPERTY(QString DatFile READ DatFile WRITE setDatFile)
+  Q_PROPERTY(QString DataDirectory READ DataDirectory WRITE setDataDirectory)
   Q_PROPERTY(QString Password READ Password WRITE setPassword)
   Q_PROPERTY(bool Active READ Active)
   Q_PROPERTY(int UserAccessCount READ UserAccessCount)
@@ -30,9 +34,14 @@ class TQuorSecurity : public TComponent {
 
  public:
   explicit TQuorSecurity(QWidget *Owner = nullptr);
+  ~TQuorSecurity() override;
 
   QString DatFile() const;
   void setDatFile(const QString &Value);
+  // The data file's folder; empty (the default) for the executable's folder, or while designing
+  // the form's. A relative folder lies below that default one.
+  QString DataDirectory() const;
+  void setDataDirectory(const QString &Value);
   // The file key of the data file, not a user's password.
   QString Password() const;
   void setPassword(const QString &Value);
@@ -49,8 +58,8 @@ class TQuorSecurity : public TComponent {
   const std::string &UserName() const { return FUserName; }
   const std::string &UserPassword() const { return FUserPassword; }
 
-  // The file-name part of DatFile in the executable's directory, or, while designing, in the
-  // directory of the form being designed.
+  // The file-name part of DatFile in DataDirectory, else in the executable's directory, or,
+  // while designing, in the directory of the form being designed.
   std::string GetIniName() const;
   // The one way an operation opens the data file: GetIniName() under the file key. A file that
   // reads as under a wrong key refuses every save (OpenDataFile).
@@ -70,7 +79,7 @@ class TQuorSecurity : public TComponent {
   // store throws ENameTooLong before any is added.
   void AddActions(const std::vector<std::string> &Names);
   // Whether the logged-on user may perform Action; false, without touching the file, when
-  // nobody is logged on.
+  // nobody is logged on. The file is read only when it changed since the last answer.
   bool TestAccess(const std::string &Action) const;
   // Whether the logged-on user carries the administrator marker in the file; false, without
   // touching the file, when nobody is logged on.
@@ -101,13 +110,20 @@ class TQuorSecurity : public TComponent {
   // menus shown over its widgets, and actions added later) is enabled only while the logged-on
   // user may perform it and host code has not disabled it. An action is named by its dynamic
   // property "quorsecAction" when it has one, else by GetCompMenuCaption; one whose property
-  // "quorsecAlwaysAllowed" is true is left to the host. Guarding a window again does nothing.
+  // "quorsecAlwaysAllowed" is true is left to the host; both properties may also sit on a QMenu
+  // for every entry below it. Qt's own actions (show/hide toggles of tool bars and docks, an MDI
+  // child's system menu) are left to the host unless it names them. Guarded windows follow
+  // changes that other processes make to the data file. Guarding a window again does nothing.
   void GuardActions(QWidget *Window);
+  // Every name the guards of this component have asked about, each once, in the order first
+  // seen: what an administrator may grant for the windows guarded so far.
+  std::vector<std::string> GuardedActionNames() const { return FGuardedNames; }
 
  signals:
   // After every logon, and when LogOn leaves nobody logged on.
   void UserChanged();
-  // After an operation that may have changed what the logged-on user may do.
+  // After an operation that may have changed what the logged-on user may do, and once a guarded
+  // window's data file was changed by another process.
   void GrantsChanged();
 
  protected:
@@ -117,9 +133,14 @@ class TQuorSecurity : public TComponent {
 
  private:
   friend class TActionGuard;
-  // What the logged-on user may perform, from one load of the file; empty, without touching the
-  // file, when nobody is logged on.
-  std::unordered_set<std::string> GrantedActions() const;
+  // What the logged-on user may perform, from one load of the file, or none when the file is
+  // unchanged since the last; empty, without touching the file, when nobody is logged on.
+  const std::unordered_set<std::string> &GrantedActions() const;
+  // Whether Name is new to GuardedActionNames.
+  bool NoteGuardedName(const std::string &Name);
+  void ForgetGuardedName(const std::string &Name);
+  void WatchDataFile();
+  void DataFileNoticed();
   bool Listed(const TListKind &Kind, const std::string &Name) const;
   // Whether the logged-on user may open a setup dialog: IsAdministrator(), except that a file the
   // key does not open is said as such and opens nothing.
@@ -129,11 +150,16 @@ class TQuorSecurity : public TComponent {
   bool FAutoIdentify = true;
   bool FShowUserInterface = true;
   std::string FDatFile = "Sec.Dat";
+  std::string FDataDirectory;
   std::string FPassword;
   std::int32_t FUserAccessCount = 0;
   TDateTime FUserLastAccess = 0.0;
   std::string FUserName;
   std::string FUserPassword;
+  std::unique_ptr<TGrantCache> FGrants;
+  TDataFileWatch *FWatch = nullptr;  // once a window is guarded
+  std::vector<std::string> FGuardedNames;
+  std::unordered_set<std::string> FGuardedNameSet;
 };
 
 }  // namespace quorsec

@@ -28,12 +28,25 @@ function(quorsec_export_library target)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${QUORSEC_INCLUDE_INSTALL_DIR}>)
+  if(NOT QUORSEC_INSTALL)
+    return()
+  endif()
   install(TARGETS ${target} EXPORT QuorSecTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
 
+# quorsec_install_program(TARGET): a command-line tool, into the prefix's bin folder.
+function(quorsec_install_program target)
+  if(QUORSEC_INSTALL)
+    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+
 function(quorsec_install_package)
+  if(NOT QUORSEC_INSTALL)
+    return()
+  endif()
   foreach(header IN LISTS QUORSEC_PUBLIC_HEADERS)
     get_filename_component(folder ${header} DIRECTORY)
     install(FILES ${PROJECT_SOURCE_DIR}/${header}
@@ -53,5 +66,8 @@ endfunction()
 # quorsec_install_designer_plugin(TARGET): the plugin goes where Qt 6 Designer looks for plugins,
 # below the install prefix (Qt's own plugin folder when the prefix is Qt's, e.g. /usr).
 function(quorsec_install_designer_plugin target)
+  if(NOT QUORSEC_INSTALL)
+    return()
+  endif()
   install(TARGETS ${target} LIBRARY DESTINATION ${QT6_INSTALL_PLUGINS}/designer)
 endfunction()

@@ -2,8 +2,7 @@
 
 #include "Quorsec/Quorsec.h"
 #include "dialogs/CaseFold.h"
-#include "platform/ui/ListBoxRows.h"
-#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListBox.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "EIniFile/TEIniFile.h"
@@ -49,6 +50,15 @@ void Read(const TEIniFile &Store) {
   ReadUnderWrongKey(Store);
   MasterListContains(Store, Lists::Users, Schema::ImpossibleUser);
   MasterListContains(Store, Lists::Groups, "");
+  // The list reads cost what the file holds, whatever its counts claim.
+  for (const TListKind *Kind : {&Lists::Users, &Lists::Groups, &Lists::Actions}) {
+    ReadList(Store, Schema::MainSection, *Kind);
+    for (const std::string &Listed :
+         std::set<std::string>(Store.Sections().begin(), Store.Sections().end())) {
+      ReadList(Store, Listed, *Kind);
+    }
+  }
+  ListsWithGaps(Store);
   if (!Store.Values().empty()) {
     IsAdministrator(Store, Store.Values().front());
     UserMayPerform(Store, Store.Values().front(), Store.Values().back());
@@ -70,6 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
     TEIniFile Store(Path, Key);
     Read(Store);
     Store.DropDamagedRecords();
+    if (!ReadUnderWrongKey(Store)) {
+      CloseListGaps(Store);
+      if (!ListsWithGaps(Store).empty()) abort();  // closing left a gap
+    }
     Store.WriteString(Schema::MainSection, "Fuzz", std::to_string(Size));
     for (std::size_t I = 0; I < Store.Keys().size(); ++I) {
       if (Store.Sections()[I].empty() || Store.Keys()[I].empty()) continue;  // never saved

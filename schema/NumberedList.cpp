@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -133,15 +134,33 @@ bool Contains(const TScannedList &List, const std::string &Name, const std::stri
                      [&Name](const auto &Item) { return Item.second == Name; });
 }
 
+// Every section's list of Kind in one pass over the store, in the order the sections first
+// appear in the file.
+std::vector<std::pair<std::string_view, TScannedList>> ScanEverySection(const TEIniFile &Store,
+                                                                        const TListKind &Kind) {
+  std::vector<std::string_view> Order;
+  std::unordered_map<std::string_view, TListScan> Scans;
+  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
+    const std::string_view Ident = Store.EntryIdent(I);
+    if (Ident != Kind.CountKey && ItemPosition(Ident, Kind) < 1) continue;
+    const auto [Scan, New] = Scans.try_emplace(Store.EntrySection(I), Kind);
+    if (New) Order.push_back(Store.EntrySection(I));
+    Scan->second.Add(Ident, Store.EntryValue(I));
+  }
+  std::vector<std::pair<std::string_view, TScannedList>> Lists;
+  for (const std::string_view Section : Order) {
+    Lists.emplace_back(Section, Scans.at(Section).Finish());
+  }
+  return Lists;
+}
+
 }  // namespace
 
-TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind,
-                  const std::string &MissingItem) {
+TStrings ReadList(const TEIniFile &Store, const std::string &Section, const TListKind &Kind) {
   const TScannedList List = ScanList(Store, Section, Kind);
-  TStrings Items(static_cast<std::size_t>(std::max<std::int64_t>(List.Count, 0)), MissingItem);
-  for (const auto &[Position, Value] : List.Items) {
-    Items[static_cast<std::size_t>(Position - 1)] = Value;
-  }
+  TStrings Items;
+  Items.reserve(List.Items.size());
+  for (const auto &Item : List.Items) Items.emplace_back(Item.second);
   return Items;
 }
 
@@ -168,17 +187,30 @@ bool ListContains(const TEIniFile &Store, const std::string &Section, const TLis
 std::unordered_set<std::string> SectionsListing(const TEIniFile &Store, const TListKind &Kind,
                                                 const std::string &Name,
                                                 const std::string &MissingItem) {
-  std::unordered_map<std::string_view, TListScan> Scans;
-  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
-    const std::string_view Ident = Store.EntryIdent(I);
-    if (Ident != Kind.CountKey && ItemPosition(Ident, Kind) < 1) continue;
-    Scans.try_emplace(Store.EntrySection(I), Kind).first->second.Add(Ident, Store.EntryValue(I));
-  }
   std::unordered_set<std::string> Listing;
-  for (auto &[Section, Scan] : Scans) {
-    if (Contains(Scan.Finish(), Name, MissingItem)) Listing.emplace(Section);
+  for (const auto &[Section, List] : ScanEverySection(Store, Kind)) {
+    if (Contains(List, Name, MissingItem)) Listing.emplace(Section);
   }
   return Listing;
+}
+
+std::vector<TListGaps> ListsWithGaps(const TEIniFile &Store) {
+  std::vector<TListGaps> Found;
+  for (const TListKind *Kind : {&Lists::Users, &Lists::Groups, &Lists::Actions}) {
+    for (const auto &[Section, List] : ScanEverySection(Store, *Kind)) {
+      if (List.FirstGap != 0)
+        Found.push_back({std::string(Section), Kind, List.Count, List.Items.size()});
+    }
+  }
+  return Found;
+}
+
+std::size_t CloseListGaps(TEIniFile &Store) {
+  const std::vector<TListGaps> Gapped = ListsWithGaps(Store);
+  for (const TListGaps &List : Gapped) {
+    WriteItems(Store, List.Section, *List.Kind, ReadList(Store, List.Section, *List.Kind));
+  }
+  return Gapped.size();
 }
 
 bool MasterListContains(const TEIniFile &Store, const TListKind &Kind, const std::string &Name) {
@@ -189,6 +221,10 @@ void AppendToList(TEIniFile &Store, const std::string &Section, const TListKind 
                   const TStrings &Names) {
   // A negative count is an empty list: appending starts at 1 rather than at an unreadable item.
   const int Count = std::max(ListCount(Store, Section, Kind), 0);
+  if (Names.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - Count)) {
+    throw EListFull("the list " + Kind.CountKey + " of section [" + Section + "] counts " +
+                    IntToStr(Count) + " items and can take no more");
+  }
   const auto Position = [Count](std::size_t Index) { return Count + static_cast<int>(Index) + 1; };
   for (std::size_t I = 0; I < Names.size(); ++I) {
     CheckEntryFits(Section, ItemKey(Kind, Position(I)), Names[I]);
@@ -205,9 +241,13 @@ bool DeleteFromMasterList(TEIniFile &Store, const TListKind &Kind, const std::st
   // Every copy goes: a copy left behind would name a user or group whose section is gone.
   if (std::erase(Remaining, Name) == 0) return false;
 
-  const int OldCount = ListCount(Store, Main, Kind);
+  // The keys the list was read from, whatever the count says: a gap has no key to remove.
+  std::vector<std::int64_t> Positions;
+  for (const auto &Item : ScanList(Store, Main, Kind).Items) Positions.push_back(Item.first);
   Store.DeleteItem(Kind.CountKey, Main);
-  for (int I = 1; I <= OldCount; ++I) Store.DeleteItem(ItemKey(Kind, I), Main);
+  for (const std::int64_t Position : Positions) {
+    Store.DeleteItem(ItemKey(Kind, static_cast<int>(Position)), Main);
+  }
   WriteItems(Store, Main, Kind, Remaining);
 
   if (!Kind.OwnSectionPrefix.empty()) Store.EraseSection(Kind.OwnSectionPrefix + Name);

@@ -113,7 +113,8 @@ TDateTime PreviousAccessOrNow(const std::string &Text, TDateTime Current) {
 }  // namespace
 
 TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std::string &Password,
-                        const std::function<bool(const std::string &)> &UserExists) {
+                        const std::function<bool(const std::string &)> &UserExists,
+                        const TClock &Clock) {
   TLogonResult Result;
   if (ReadUnderWrongKey(Store)) {
     Result.Outcome = TLogonOutcome::WrongFileKey;
@@ -141,7 +142,7 @@ TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std
     return Result;
   }
 
-  const TDateTime Current = Now();
+  const TDateTime Current = Clock();
   Result.PreviousAccess = PreviousAccessOrNow(
       Store.ReadString(Section, LastAccessKey, DateTimeToStr(Current)), Current);
   Store.WriteString(Section, LastAccessKey, DateTimeToStr(Current));

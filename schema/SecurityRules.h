@@ -79,11 +79,16 @@ struct TLogonResult {
   TDateTime PreviousAccess = 0.0;  // this logon's time when there was none before
 };
 
+// Where a logon reads the time; tests give a clock of their own.
+using TClock = std::function<TDateTime()>;
+
 // Checks the pair and, when it is accepted, records this logon's time and count in the user's
 // section. A file read under a wrong key, or whose user list is lost, is refused before any user
-// is looked up. UserExists answers the master-list lookup; without one it is made in Store.
+// is looked up. UserExists answers the master-list lookup; without one it is made in Store. Clock
+// is read once, for the time stored and for the previous time when none reads back.
 TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std::string &Password,
-                        const std::function<bool(const std::string &)> &UserExists = {});
+                        const std::function<bool(const std::string &)> &UserExists = {},
+                        const TClock &Clock = Now);
 
 // Every action the user may perform: the user's own list and the list of each of the user's
 // groups, a gap in a counted list reading as the empty name. One load of the store answers any

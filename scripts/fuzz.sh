@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORSEC_BUILD_FUZZER=ON -DQUORSEC_BUILD_TESTS=OFF -DQUORSEC_BUILD_EXAMPLES=OFF \
+  -DQUORSEC_WERROR="${QUORSEC_WERROR:-OFF}" \
   -DQUORSEC_BUILD_BENCH=OFF
 cmake --build build-fuzz -j"$(nproc)" --target store_fuzz
 scratch=$(mktemp -d)

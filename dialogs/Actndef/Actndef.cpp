@@ -1,15 +1,12 @@
 #include "dialogs/Actndef/Actndef.h"
 
-#include <QKeyEvent>
-
 #include "Quorsec/Quorsec.h"
 #include "dialogs/Actndef/MenuImport.h"
 #include "dialogs/DataFileChecks.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/CloseButton.h"
 #include "platform/ui/FormSetup.h"
-#include "platform/ui/HandlerBoundary.h"
-#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
 #include "schema/NumberedList.h"
@@ -24,7 +21,7 @@ namespace {
 constexpr int ActionRowHeight = 16;
 }  // namespace
 
-TfrmActions::TfrmActions(QWidget *Owner) : QDialog(Owner) {
+TfrmActions::TfrmActions(QWidget *Owner) : TDialogForm(Owner) {
   setupUi(this);
   PrepareDialog(this, 556, 378, 13);
   MakeCloseButton(BitBtn1);
@@ -67,22 +64,14 @@ void TfrmActions::btnAddFromMnuClick() {
     ShowMessage("The window of this component has no main menu: nothing was imported.");
     return;
   }
+  std::vector<std::string> Names = MenuImportNames(*MainMenu);
+  // After the menu bar's, what the guard has met elsewhere: commands only on a tool bar, in a
+  // context menu shown so far. AddActions adds each name once.
+  const std::vector<std::string> Guarded = Security->GuardedActionNames();
+  Names.insert(Names.end(), Guarded.begin(), Guarded.end());
   // A caption too long to store stops the import before anything is added.
-  Security->AddActions(MenuImportNames(*MainMenu));
+  Security->AddActions(Names);
   FormShow();
-}
-
-void TfrmActions::BitBtn1Click() {
-  close();
-}
-
-void TfrmActions::showEvent(QShowEvent *Event) {
-  QDialog::showEvent(Event);
-  RunHandler([this] { FormShow(); });
-}
-
-void TfrmActions::keyPressEvent(QKeyEvent *Event) {
-  Event->accept();
 }
 
 }  // namespace quorsec

@@ -3,15 +3,14 @@
 // name, deletes the selected one, or imports one per command of the window's main menu. Showing
 // it seeds the administrator "Manager" into a file without users, so a new file can be used.
 
-#include <QDialog>
-
+#include "dialogs/DialogForm.h"
 #include "ui_Actndef.h"
 
 namespace quorsec {
 
 class TQuorSecurity;
 
-class TfrmActions : public QDialog, public Ui::TfrmActions {
+class TfrmActions : public TDialogForm, public Ui::TfrmActions {
   Q_OBJECT
 
  public:
@@ -20,16 +19,10 @@ class TfrmActions : public QDialog, public Ui::TfrmActions {
   TQuorSecurity *Security = nullptr;  // not owned
 
   // Shows the stored list; every handler that changes it calls this again as its refresh.
-  void FormShow();
+  void FormShow() override;
   void btnAddActionClick();
   void btnDelActionClick();
   void btnAddFromMnuClick();
-  void BitBtn1Click();
-
- protected:
-  void showEvent(QShowEvent *Event) override;
-  // Enter and Escape mean nothing here: the Close button is the way out.
-  void keyPressEvent(QKeyEvent *Event) override;
 };
 
 // The actions dialog while it is shown.

@@ -16,11 +16,13 @@ namespace quorsec {
 // is found among all its ancestors, not only its parent.
 const QMenuBar *MainMenuOf(const QWidget *Component);
 
-// Depth first in menu order, one name per leaf that is no separator: the captions from the
-// top-level item down, joined by "_", leading empty captions dropped with their "_"; a leaf whose
-// name is then empty gives none. A leaf with a "quorsecAction" name gives that name instead, one
-// marked "quorsecAlwaysAllowed" none. A submenu that holds itself, directly or further down, is
-// not entered again. While designing, the designer's placeholder entries are no commands.
+// Depth first in menu order, one name per leaf that is no separator, each name once: the captions
+// from the top-level item down, joined by "_", leading empty captions dropped with their "_"; a
+// leaf whose name is then empty gives none. A leaf with a "quorsecAction" name (its own or its
+// menus') gives that name instead, one left to the host (LeftToHost) none; a submenu with a
+// "quorsecAction" of its own gives that name also while it holds nothing. A submenu that holds
+// itself, directly or further down, is not entered again. While designing, the designer's
+// placeholder entries are no commands.
 std::vector<std::string> MenuImportNames(const QMenuBar &Bar);
 
 }  // namespace quorsec

@@ -1,7 +1,5 @@
 #include "dialogs/Chngpsw/Chngpsw.h"
 
-#include <QKeyEvent>
-
 #include "Quorsec/Quorsec.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/FormSetup.h"
@@ -13,7 +11,7 @@ namespace quorsec {
 
 TfrmChangePasswd *frmChangePasswd = nullptr;
 
-TfrmChangePasswd::TfrmChangePasswd(QWidget *Owner) : QDialog(Owner) {
+TfrmChangePasswd::TfrmChangePasswd(QWidget *Owner) : TDialogForm(Owner) {
   setupUi(this);
   PrepareDialog(this, 253, 143, 13);
   btnOk->setIcon(OkGlyph());
@@ -40,10 +38,6 @@ void TfrmChangePasswd::btnOkClick() {
 void TfrmChangePasswd::btnCancelClick() {
   PasswordChanged = false;
   reject();
-}
-
-void TfrmChangePasswd::keyPressEvent(QKeyEvent *Event) {
-  Event->accept();
 }
 
 }  // namespace quorsec

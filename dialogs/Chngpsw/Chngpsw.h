@@ -1,15 +1,14 @@
 #pragma once
 // The change-password dialog: the logged-on user's old password and the new one twice.
 
-#include <QDialog>
-
+#include "dialogs/DialogForm.h"
 #include "ui_Chngpsw.h"
 
 namespace quorsec {
 
 class TQuorSecurity;
 
-class TfrmChangePasswd : public QDialog, public Ui::TfrmChangePasswd {
+class TfrmChangePasswd : public TDialogForm, public Ui::TfrmChangePasswd {
   Q_OBJECT
 
  public:
@@ -20,10 +19,6 @@ class TfrmChangePasswd : public QDialog, public Ui::TfrmChangePasswd {
 
   void btnOkClick();
   void btnCancelClick();
-
- protected:
-  // Enter and Escape mean nothing here: no default or cancel button.
-  void keyPressEvent(QKeyEvent *Event) override;
 };
 
 // The change-password dialog while it is shown.

@@ -1,12 +1,9 @@
 #include "dialogs/Lgndlg/Lgndlg.h"
 
-#include <QKeyEvent>
-
 #include "Quorsec/Quorsec.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/FormSetup.h"
 #include "platform/ui/Glyphs.h"
-#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/Text8.h"
 
@@ -19,7 +16,7 @@ constexpr char EnterKey = 13;
 constexpr char EscapeKey = 27;
 }  // namespace
 
-TfrmLogon::TfrmLogon(QWidget *Owner) : QDialog(Owner) {
+TfrmLogon::TfrmLogon(QWidget *Owner) : TDialogForm(Owner) {
   setupUi(this);
   PrepareDialog(this, 236, 107, 13);
   btnOk->setIcon(OkGlyph());
@@ -62,15 +59,6 @@ void TfrmLogon::ePasswordKeyPress(char &Key) {
 
 void TfrmLogon::FormKeyPress(char &Key) {
   if (Key == EscapeKey) btnCancelClick();
-}
-
-void TfrmLogon::keyPressEvent(QKeyEvent *Event) {
-  // QDialog's own Enter and Escape handling is not wanted: only the handlers decide.
-  Event->accept();
-  const QWidget *Focus = focusWidget();
-  if (Focus != nullptr && Focus != this) return;  // came up from a box: the form does not see it
-  char Key = KeyPressChar(*Event);
-  if (Key != 0) RunHandler([this, &Key] { FormKeyPress(Key); });
 }
 
 }  // namespace quorsec

@@ -2,15 +2,14 @@
 // The logon dialog: asks for a user name and a password until the component accepts them or
 // the user cancels.
 
-#include <QDialog>
-
+#include "dialogs/DialogForm.h"
 #include "ui_Lgndlg.h"
 
 namespace quorsec {
 
 class TQuorSecurity;
 
-class TfrmLogon : public QDialog, public Ui::TfrmLogon {
+class TfrmLogon : public TDialogForm, public Ui::TfrmLogon {
   Q_OBJECT
 
  public:
@@ -23,11 +22,7 @@ class TfrmLogon : public QDialog, public Ui::TfrmLogon {
   void btnCancelClick();
   void eUserNameKeyPress(char &Key);
   void ePasswordKeyPress(char &Key);
-  void FormKeyPress(char &Key);
-
- protected:
-  // Keys that reach the form itself, not those typed into its boxes.
-  void keyPressEvent(QKeyEvent *Event) override;
+  void FormKeyPress(char &Key) override;
 };
 
 // The logon dialog while it is shown.

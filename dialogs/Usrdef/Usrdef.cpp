@@ -1,20 +1,16 @@
 #include "dialogs/Usrdef/Usrdef.h"
 
-#include <QKeyEvent>
-
 #include "Quorsec/Quorsec.h"
 #include "dialogs/DataFileChecks.h"
 #include "dialogs/MemberLists.h"
 #include "platform/runtime/TextConvert.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/CloseButton.h"
-#include "platform/ui/ComboBoxEvents.h"
-#include "platform/ui/ComboBoxItems.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/FormSetup.h"
 #include "platform/ui/Glyphs.h"
-#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/KeyPress.h"
-#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseDown.h"
@@ -42,7 +38,7 @@ TMouseDownHandler KeepingRightClicks(std::function<void(Qt::MouseButton, QPoint)
 
 }  // namespace
 
-TfrmDefineUser::TfrmDefineUser(QWidget *Owner) : QDialog(Owner) {
+TfrmDefineUser::TfrmDefineUser(QWidget *Owner) : TDialogForm(Owner) {
   setupUi(this);
   PrepareDialog(this, 397, 376, 13);
   MakeCloseButton(BitBtn1);
@@ -243,10 +239,6 @@ void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget 
   ShowMessage(Text);
 }
 
-void TfrmDefineUser::BitBtn1Click() {
-  close();
-}
-
 void TfrmDefineUser::cbIsAdminClick() {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;
@@ -270,15 +262,6 @@ void TfrmDefineUser::btnGroupDefClick() {
 void TfrmDefineUser::cbUserListExit() {
   cbUserList->setEditText(ToQString(Trim(UserName())));
   btnAddUserClick();
-}
-
-void TfrmDefineUser::showEvent(QShowEvent *Event) {
-  QDialog::showEvent(Event);
-  RunHandler([this] { FormShow(); });
-}
-
-void TfrmDefineUser::keyPressEvent(QKeyEvent *Event) {
-  Event->accept();
 }
 
 }  // namespace quorsec

@@ -2,11 +2,11 @@
 // The user setup dialog: every account in one window. The name box names the user every handler
 // works on; each change is written when it is made, and the controls then show the file again.
 
-#include <QDialog>
 #include <QPoint>
 #include <functional>
 #include <string>
 
+#include "dialogs/DialogForm.h"
 #include "ui_Usrdef.h"
 
 namespace quorsec {
@@ -15,7 +15,7 @@ class TQuorSecurity;
 struct TListKind;
 struct TMemberListOf;
 
-class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
+class TfrmDefineUser : public TDialogForm, public Ui::TfrmDefineUser {
   Q_OBJECT
 
  public:
@@ -24,7 +24,7 @@ class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
   TQuorSecurity *Security = nullptr;  // not owned
 
   void cbUserListChange();
-  void FormShow();
+  void FormShow() override;
   void btnChangePasswordClick();
   void btnAddUserClick();
   void btnDelUserClick();
@@ -44,16 +44,10 @@ class TfrmDefineUser : public QDialog, public Ui::TfrmDefineUser {
   // A right click shows the actions of the list's current group.
   void lbNotSelectedGroupsMouseDown(Qt::MouseButton Button, QPoint Position);
   void lbGroupsMouseDown(Qt::MouseButton Button, QPoint Position);
-  void BitBtn1Click();
   void cbIsAdminClick();
   void cbIsAdminKeyPress(char &Key);
   void btnGroupDefClick();
   void cbUserListExit();
-
- protected:
-  void showEvent(QShowEvent *Event) override;
-  // Enter and Escape mean nothing here: no default or cancel button.
-  void keyPressEvent(QKeyEvent *Event) override;
 
  private:
   // The text of the name box: the user every handler works on.

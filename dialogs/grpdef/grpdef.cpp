@@ -1,17 +1,13 @@
 #include "dialogs/grpdef/grpdef.h"
 
-#include <QKeyEvent>
-
 #include "Quorsec/Quorsec.h"
 #include "dialogs/DataFileChecks.h"
 #include "dialogs/MemberLists.h"
 #include "platform/runtime/TextConvert.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/CloseButton.h"
-#include "platform/ui/ComboBoxEvents.h"
-#include "platform/ui/ComboBoxItems.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/FormSetup.h"
-#include "platform/ui/HandlerBoundary.h"
 #include "platform/ui/ListDragDrop.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
@@ -24,7 +20,7 @@ namespace quorsec {
 
 TfrmDefineGroups *frmDefineGroups = nullptr;
 
-TfrmDefineGroups::TfrmDefineGroups(QWidget *Owner) : QDialog(Owner) {
+TfrmDefineGroups::TfrmDefineGroups(QWidget *Owner) : TDialogForm(Owner) {
   setupUi(this);
   PrepareDialog(this, 397, 224, 13);
   MakeCloseButton(BitBtn1);
@@ -134,19 +130,6 @@ void TfrmDefineGroups::lbActionsDragDrop(QObject *) {
 
 void TfrmDefineGroups::lbNotSelectedActionsDragDrop(QObject *) {
   btnDelActionClick();
-}
-
-void TfrmDefineGroups::BitBtn1Click() {
-  close();
-}
-
-void TfrmDefineGroups::showEvent(QShowEvent *Event) {
-  QDialog::showEvent(Event);
-  RunHandler([this] { FormShow(); });
-}
-
-void TfrmDefineGroups::keyPressEvent(QKeyEvent *Event) {
-  Event->accept();
 }
 
 }  // namespace quorsec

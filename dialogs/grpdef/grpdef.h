@@ -2,10 +2,10 @@
 // The group setup dialog: groups and the actions each allows. Every change is written when it
 // is made; the dialog holds nothing but what it last read from the data file.
 
-#include <QDialog>
 #include <functional>
 #include <string>
 
+#include "dialogs/DialogForm.h"
 #include "ui_grpdef.h"
 
 namespace quorsec {
@@ -13,7 +13,7 @@ namespace quorsec {
 class TQuorSecurity;
 struct TMemberListOf;
 
-class TfrmDefineGroups : public QDialog, public Ui::TfrmDefineGroups {
+class TfrmDefineGroups : public TDialogForm, public Ui::TfrmDefineGroups {
   Q_OBJECT
 
  public:
@@ -21,7 +21,7 @@ class TfrmDefineGroups : public QDialog, public Ui::TfrmDefineGroups {
 
   TQuorSecurity *Security = nullptr;  // not owned
 
-  void FormShow();
+  void FormShow() override;
   void cbGroupListChange();
   void cbGroupListExit();
   // The add and delete buttons act on the group in the name box.
@@ -33,12 +33,6 @@ class TfrmDefineGroups : public QDialog, public Ui::TfrmDefineGroups {
   void lbNotSelectedActionsDragOver(QObject *Source, bool &Accept);
   void lbActionsDragDrop(QObject *Source);
   void lbNotSelectedActionsDragDrop(QObject *Source);
-  void BitBtn1Click();
-
- protected:
-  void showEvent(QShowEvent *Event) override;
-  // Enter and Escape mean nothing here: no default or cancel button.
-  void keyPressEvent(QKeyEvent *Event) override;
 
  private:
   // The text of the name box: the group every handler works on.

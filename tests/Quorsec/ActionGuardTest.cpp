@@ -14,15 +14,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
 #include <QToolBar>
 #include <memory>
 
 #include "Quorsec/ActionGuard.h"
 #include "Quorsec/Host.h"
 #include "platform/runtime/InOutError.h"
-#include "platform/ui/MessageRecorder.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
+#include "tests/support/MenuProbe.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -51,28 +54,13 @@ class THostWindow : public QMainWindow {
     setCentralWidget(Editor);
   }
 
-  // What the editor shows on a right click, found among its children: Qt builds it afresh each
-  // time.
-  QMenu *OpenContextMenu() {
-    Editor->selectAll();
-    QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            Editor->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(Editor->viewport(), &Click);
-    return Editor->findChild<QMenu *>();
-  }
+  QMenu *OpenContextMenu() { return quorsec::OpenContextMenu(*Editor); }
 
   QAction *Open, *Save, *AsText, *AsPdf, *Cut, *Print;
   QMenu *Edit;
   QToolBar *Tools;
   QPlainTextEdit *Editor;
 };
-
-QAction *Named(const QMenu *Menu, const QString &Caption) {
-  for (QAction *Action : Menu->actions()) {
-    if (Action->text().section('\t', 0, 0) == Caption) return Action;
-  }
-  return nullptr;
-}
 
 // Anna/"pw" and Bob/"bob" with their own grants; the administrator Manager, granted nothing.
 class ActionGuard : public SecurityFixture {
@@ -175,7 +163,8 @@ TEST_F(ActionGuard, ToolBarsDocksAndMdiChildrenAddedLaterAreGuardedDialogsAreNot
       {"late tool bar, not granted", LateOther, false},
       {"floating dock, granted", DockPrint, true},
       {"floating dock, not granted", DockOther, false},
-      {"an MDI child's system menu", Named(Child->systemMenu(), "&Close"), false},
+      {"an MDI child's system menu: Qt's own, the host's",
+       Captioned(*Child->systemMenu(), "&Close"), true},
       {"a dialog of the window's", InDialog, true},
   };
   for (const auto &Case : Cases) {
@@ -193,6 +182,12 @@ TEST_F(ActionGuard, ANewCaptionIsANewName) {
   EXPECT_TRUE(Window.AsPdf->isEnabled());
   Window.Open->setText("&Open Recent");
   EXPECT_FALSE(Window.Open->isEnabled());
+  // A submenu's new caption renames its entries.
+  ASSERT_TRUE(Window.AsText->isEnabled());
+  qobject_cast<QMenu *>(Window.AsText->parent())->setTitle("E&xport");
+  EXPECT_FALSE(Window.AsText->isEnabled());
+  LogOnAs("Anna", "pw");
+  EXPECT_FALSE(Window.AsText->isEnabled());
 }
 
 TEST_F(ActionGuard, TheEditorsContextMenuIsGuardedByCaptionsWithoutShortcutHints) {
@@ -209,11 +204,11 @@ TEST_F(ActionGuard, TheEditorsContextMenuIsGuardedByCaptionsWithoutShortcutHints
     LogOnAs(Case.User, Case.Password);
     std::unique_ptr<QMenu> Menu(Window.OpenContextMenu());
     ASSERT_NE(Menu, nullptr);
-    ASSERT_NE(Named(Menu.get(), "Cu&t"), nullptr);
-    EXPECT_EQ(Named(Menu.get(), "Cu&t")->isEnabled(), Case.Cut);
-    EXPECT_EQ(Named(Menu.get(), "&Copy")->isEnabled(), Case.Copy);
-    EXPECT_EQ(Named(Menu.get(), "&Paste")->isEnabled(), Case.Paste);
-    EXPECT_EQ(Named(Menu.get(), "Select All")->isEnabled(), Case.SelectAll);
+    ASSERT_NE(Captioned(*Menu, "Cu&t"), nullptr);
+    EXPECT_EQ(Captioned(*Menu, "Cu&t")->isEnabled(), Case.Cut);
+    EXPECT_EQ(Captioned(*Menu, "&Copy")->isEnabled(), Case.Copy);
+    EXPECT_EQ(Captioned(*Menu, "&Paste")->isEnabled(), Case.Paste);
+    EXPECT_EQ(Captioned(*Menu, "Select All")->isEnabled(), Case.SelectAll);
   }
 }
 
@@ -368,6 +363,39 @@ TEST_F(ActionGuard, HostCodeThatAnswersEveryChangeDoesNotWinOrLoop) {
   EXPECT_FALSE(Window.Print->isEnabled());
 }
 
+TEST_F(ActionGuard, HostCodeThatDeletesAnActionTheGuardDisablesLeavesTheGuardWorking) {
+  QActionGroup Files(&Window);  // so the guard disables the action itself, not through a mask
+  Files.setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  Files.addAction(Window.Open);
+  LogOnAs("Anna", "pw");
+  Security.GuardActions(&Window);
+  ASSERT_TRUE(Window.Open->isEnabled());
+  const QPointer<QAction> Open = Window.Open;
+  QObject::connect(Window.Open, &QAction::enabledChanged, [&Open](bool Enabled) {
+    if (!Enabled) delete Open.data();
+  });
+  LogOnAs("Bob", "bob");
+  EXPECT_TRUE(Open.isNull());
+  EXPECT_TRUE(Window.Save->isEnabled());
+  EXPECT_FALSE(Window.Cut->isEnabled());
+  LogOnAs("Anna", "pw");
+  EXPECT_TRUE(Window.Cut->isEnabled());
+  EXPECT_FALSE(Window.Save->isEnabled());
+}
+
+TEST_F(ActionGuard, SeparatorsAreNeverGuarded) {
+  Security.GuardActions(&Window);  // nobody logged on: every guarded action is off
+  QMenu *File = Window.menuBar()->actions().front()->menu();
+  QAction *Later = File->addSeparator();
+  QAction *Separators[] = {File->actions().at(2), Later};
+  for (QAction *Separator : Separators) {
+    ASSERT_TRUE(Separator->isSeparator());
+    EXPECT_TRUE(Separator->isEnabled());
+    EXPECT_EQ(Separator->actionGroup(), nullptr);
+  }
+  EXPECT_FALSE(Window.Open->isEnabled());
+}
+
 TEST_F(ActionGuard, NobodyLoggedOnDisablesEverythingGuarded) {
   LogOnAs("Anna", "pw");
   Security.GuardActions(&Window);
@@ -439,21 +467,67 @@ TEST_F(ActionGuard, ChangedGrantsCountOnceASetupOperationSaysSo) {
   EXPECT_TRUE(Window.Print->isEnabled());
 }
 
-TEST_F(ActionGuard, AFileThatCannotBeReadIsShownAndDisablesEverything) {
+TEST_F(ActionGuard, AFailedReadIsShownOnceKeepsTheCommandsAndIsRetriedUntilItSucceeds) {
   TCountingSecurity Counting;
   Counting.setPassword("file key");
   ASSERT_TRUE(Counting.LogonEx("Anna", "pw"));
   Counting.GuardActions(&Window);
   ASSERT_TRUE(Window.Open->isEnabled());
+  ASSERT_FALSE(Window.Save->isEnabled());
   TTempProject Unreachable("/nonexistent-dir/Project.ui");
   SetToolServices(&Unreachable);
   TMessageRecorder Messages;
+  Counting.Loads = 0;
   Counting.NotifyGrantsChanged();
-  SetToolServices(&Project);
+  // Two retries have failed too.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Counting.Loads >= 3; }, 10'000));
   ASSERT_EQ(Messages.Messages().size(), 1u);
   EXPECT_NE(Messages.Messages()[0].Text.find("/nonexistent-dir/"), std::string::npos);
+  EXPECT_TRUE(Window.Open->isEnabled());
+  EXPECT_TRUE(Window.Cut->isEnabled());
+  EXPECT_FALSE(Window.Save->isEnabled());
+  // Meanwhile Anna lost Open and got Save; the next retry reads the file again, unprompted.
+  TEIniFile Store(DataFile(), "file key");
+  WithdrawFromMemberList(Store, "User_Anna", Lists::Actions, {"&File_&Open"});
+  AppendToList(Store, "User_Anna", Lists::Actions, {"&File_&Save"});
+  Store.Release();
+  SetToolServices(&Project);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Window.Save->isEnabled(); }, 10'000));
   EXPECT_FALSE(Window.Open->isEnabled());
-  EXPECT_FALSE(Window.Cut->isEnabled());
+  EXPECT_EQ(Messages.Messages().size(), 1u);
+}
+
+// A component whose reads fail while Failing is set, as when another process holds the lock.
+class TLockedOutSecurity : public TQuorSecurity {
+ public:
+  using TQuorSecurity::TQuorSecurity;
+  TEIniFile OpenStore() const override {
+    if (Failing) throw std::runtime_error("cannot lock: held by another process");
+    return TQuorSecurity::OpenStore();
+  }
+  bool Failing = false;
+};
+
+TEST_F(ActionGuard, AReadFailingForANewlyLoggedOnUserKeepsNothingOfTheUserBefore) {
+  TLockedOutSecurity Locked;
+  Locked.setPassword("file key");
+  Locked.setShowUserInterface(false);
+  ASSERT_TRUE(Locked.LogonEx("Anna", "pw"));
+  // From the next logon on, the guard's read after the logon's fails.
+  QObject::connect(&Locked, &TQuorSecurity::UserChanged, [&Locked] { Locked.Failing = true; });
+  Locked.GuardActions(&Window);
+  ASSERT_TRUE(Window.Open->isEnabled());
+  TMessageRecorder Messages;
+  ASSERT_TRUE(Locked.LogonEx("Bob", "bob"));
+  for (QAction *Action : {Window.Open, Window.Save, Window.Print, Window.Cut}) {
+    SCOPED_TRACE(Action->text().toStdString());
+    EXPECT_FALSE(Action->isEnabled());
+  }
+  EXPECT_EQ(Messages.Messages().size(), 1u);
+  Locked.Failing = false;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Window.Print->isEnabled(); }, 10'000));
+  EXPECT_TRUE(Window.Save->isEnabled());
+  EXPECT_FALSE(Window.Open->isEnabled());
 }
 
 TEST_F(ActionGuard, GuardingTwiceIsHarmlessAndTheWindowOwnsItsGuard) {

@@ -11,10 +11,11 @@
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
-#include "platform/ui/MessageRecorder.h"
 #include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
+#include "tests/support/DamagedRecords.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -31,6 +32,7 @@ TMessages Shown(const std::string &Text) {
 TEST(Component, DefaultsAndPublishedProperties) {
   TQuorSecurity Security;
   EXPECT_EQ(Security.DatFile(), "Sec.Dat");
+  EXPECT_EQ(Security.DataDirectory(), "");
   EXPECT_EQ(Security.Password(), "");
   EXPECT_FALSE(Security.Active());
   EXPECT_TRUE(Security.AutoIdentify());
@@ -44,12 +46,12 @@ TEST(Component, DefaultsAndPublishedProperties) {
   const struct {
     const char *Name;
     bool Writable;
-  } Expected[] = {{"DatFile", true},          {"Password", true},        {"Active", false},
-                  {"UserAccessCount", false}, {"UserLastAccess", false}, {"AutoIdentify", true},
-                  {"ShowUserInterface", true}};
+  } Expected[] = {{"DatFile", true},      {"DataDirectory", true},    {"Password", true},
+                  {"Active", false},      {"UserAccessCount", false}, {"UserLastAccess", false},
+                  {"AutoIdentify", true}, {"ShowUserInterface", true}};
   const int First = Meta->propertyOffset();
-  ASSERT_EQ(Meta->propertyCount() - First, 7);
-  for (int I = 0; I < 7; ++I) {
+  ASSERT_EQ(Meta->propertyCount() - First, 8);
+  for (int I = 0; I < 8; ++I) {
     SCOPED_TRACE(Expected[I].Name);
     EXPECT_STREQ(Meta->property(First + I).name(), Expected[I].Name);
     EXPECT_EQ(Meta->property(First + I).isWritable(), Expected[I].Writable);
@@ -64,7 +66,44 @@ TEST(Component, DataFileSitsBesideTheExecutableAtRunTime) {
   EXPECT_EQ(Security.GetIniName(), ExtractFilePath(ExecutablePath()) + "Data.Sec");
 }
 
+TEST(Component, DataDirectoryIsTheDataFilesFolderWhenSet) {
+  const std::string Beside = ExtractFilePath(ExecutablePath());
+  const struct {
+    const char *Directory;
+    std::string Expected;
+  } Cases[] = {
+      {"", Beside + "App.Dat"},
+      {"/var/lib/app", "/var/lib/app/App.Dat"},
+      {"/var/lib/app/", "/var/lib/app/App.Dat"},
+      {"data", Beside + "data/App.Dat"},
+      {"../share/app", Beside + "../share/app/App.Dat"},
+  };
+  TQuorSecurity Security;
+  Security.setDatFile("elsewhere/App.Dat");  // only the file-name part counts, as ever
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Directory);
+    Security.setDataDirectory(Case.Directory);
+    EXPECT_EQ(Security.DataDirectory(), Case.Directory);
+    EXPECT_EQ(Security.GetIniName(), Case.Expected);
+  }
+}
+
 class ComponentLogon : public SecurityFixture {};
+
+TEST_F(ComponentLogon, AFileInDataDirectoryIsTheOneUsed) {
+  Security.setShowUserInterface(false);
+  WriteSampleUsers();  // beside the form: not the one asked
+  std::filesystem::create_directory(Dir.File("data"));
+  Security.setDataDirectory(QString::fromStdString(Dir.File("data")));
+  EXPECT_FALSE(Security.LogonEx("Anna", "pw"));
+  std::filesystem::rename(DataFile(), Dir.File("data/Sec.Dat"));
+  EXPECT_TRUE(Security.LogonEx("Anna", "pw"));
+  EXPECT_TRUE(Security.TestAccess("File_&Open"));
+  // Relative to the form's folder while designing.
+  Security.setDataDirectory("data");
+  EXPECT_EQ(Security.GetIniName(), Dir.File("data/Sec.Dat"));
+  EXPECT_TRUE(Security.UserExist("Anna"));
+}
 
 TEST_F(ComponentLogon, DataFileFollowsTheDesignedFormAndDropsDatFilesDirectory) {
   Security.setDatFile("/elsewhere/My.Dat");
@@ -289,9 +328,55 @@ TEST_F(ComponentLogon, NobodyLoggedOnNeverOpensTheFile) {
   TTempProject Unreachable("/nonexistent-dir/Project.ui");
   SetToolServices(&Unreachable);
   EXPECT_THROW(Security.UserExist("x"), EInOutError);  // opening the file would fail
+  Security.Loads = 0;
   EXPECT_FALSE(Security.TestAccess("File_&Open"));
   EXPECT_FALSE(Security.ChangePasswordEx("", "new"));
+  // Nobody is no administrator, whatever a section "User_" says, and the setup dialogs stay shut.
+  EXPECT_FALSE(Security.IsAdministrator());
+  TModalScript Script([](QDialog &) {});
+  Security.Setup();
+  Security.GroupSetup();
+  EXPECT_FALSE(Script.Ran());
+  EXPECT_EQ(Security.Loads, 0);
   SetToolServices(&Project);
+}
+
+TEST_F(ComponentLogon, ALogonWhoseSaveFailsIsReportedAndDoesNotCount) {
+  // Under the empty key, so that a damaged record can be laid into the file as damage leaves it.
+  Security.setPassword("");
+  TEIniFile Store(DataFile(), "");
+  AppendToList(Store, "Main", Lists::Users, {"Anna", "Manager"});
+  Store.WriteString("User_Anna", "Password", "pw");
+  Store.WriteString("User_Manager", "Password", "");
+  Store.Release();
+  ASSERT_TRUE(Security.LogonEx("Manager", ""));
+  auto Bytes = ReadBytes(DataFile());
+  AppendRecord(Bytes, UnterminatedRecord());  // no save may write it back
+  WriteBytes(DataFile(), Bytes);
+
+  QSignalSpy Changed(&Security, &TQuorSecurity::UserChanged);
+  EXPECT_THROW(Security.LogonEx("Anna", "pw"), std::exception);
+  EXPECT_FALSE(Security.Active());
+  EXPECT_EQ(Security.UserName(), "Manager");
+  EXPECT_EQ(Security.UserPassword(), "");
+  EXPECT_EQ(Security.UserAccessCount(), 1);
+  EXPECT_EQ(Changed.count(), 0);
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
+
+  // Through the dialog: the failure is shown and the dialog stays open, nobody logged on by it.
+  TMessageRecorder Messages;
+  TfrmLogon Form;
+  Form.Security = &Security;
+  Form.eUserName->setText("Anna");
+  Form.ePassword->setText("pw");
+  Form.btnOk->click();
+  EXPECT_FALSE(Form.LoggedOn);
+  EXPECT_EQ(Form.result(), 0);
+  ASSERT_EQ(Messages.Messages().size(), 1u);
+  EXPECT_NE(Messages.Messages()[0].Text.find("is damaged"), std::string::npos)
+      << Messages.Messages()[0].Text;
+  EXPECT_EQ(Security.UserName(), "Manager");
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
 }
 
 TEST_F(ComponentLogon, AccessTestAnswersForTheLoggedOnUser) {

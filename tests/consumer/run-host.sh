@@ -36,6 +36,15 @@ case "$mode" in
 esac
 cmake --build "$work/host" -j"$(nproc)"
 
+# Installing the host puts its own program into its prefix and nothing of ours.
+cmake --install "$work/host" --prefix "$work/host-prefix" >/dev/null
+installed=$(cd "$work/host-prefix" && find . -type f -o -type l | sort)
+if [ "$installed" != "./bin/quorsec-host" ]; then
+  echo "installing the host ($mode) installed more than its program:" >&2
+  echo "$installed" >&2
+  exit 1
+fi
+
 host=$work/host/quorsec-host
 data=$(dirname "$host")/Host.Dat
 key=(--key host-key)

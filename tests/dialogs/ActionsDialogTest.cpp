@@ -15,11 +15,11 @@
 #include "Quorsec/MenuCaption.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Actndef/MenuImport.h"
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
 #include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 
@@ -355,6 +355,41 @@ TEST_F(MenuImport, NamesAreThoseTheGuardAsksAbout) {
 
   EXPECT_EQ(MenuImportNames(*Window.menuBar()),
             (TNames{"&File_&Open", "Print", "&File_&Close", "&Tools_&Options"}));
+}
+
+TEST_F(MenuImport, AMenuThatNamesItsEntriesGivesItsNameOnceAlsoWhileEmpty) {
+  QMenu *File = Window.menuBar()->addMenu("&File");
+  QMenu *Recent = File->addMenu("Recent...");
+  Recent->setProperty("quorsecAction", "Recent files");
+  for (int Slot = 0; Slot < 3; ++Slot) Recent->addAction("")->setVisible(false);
+  QMenu *Documents = Window.menuBar()->addMenu("&Window");
+  Documents->setProperty("quorsecAction", "Switch document");
+  QMenu *Help = Window.menuBar()->addMenu("&Help");
+  Help->setProperty("quorsecAlwaysAllowed", true);
+  Help->addAction("&About");
+  QMenu *Licences = Help->addMenu("&Licences");
+  Licences->setProperty("quorsecAction", "Licences");  // left to the host all the same
+  Licences->addAction("&Qt");
+
+  EXPECT_EQ(MenuImportNames(*Window.menuBar()), (TNames{"Recent files", "Switch document"}));
+}
+
+TEST_F(MenuImport, AGuardedWindowAddsToolBarAndContextNamesAfterTheMenuBarsAndNoQtOwn) {
+  QMenu *File = Window.menuBar()->addMenu("&File");
+  File->addAction("&Open");
+  QToolBar *Tools = Window.addToolBar("Tools");
+  Tools->addAction("&Save");
+  Tools->addAction(File->actions().front());  // on both: its menu name
+  Component->GuardActions(&Window);
+  auto *Context = new QMenu(Window.centralWidget());  // a context menu shown over the window
+  Context->addAction("Cu&t");
+  Context->addAction("&Save");      // same name as the tool bar's
+  delete Window.createPopupMenu();  // Qt's own tool-bar toggles: the host's
+
+  Form.FormShow();
+  Form.btnAddFromMnuClick();
+  EXPECT_EQ(StoredActions(), (TNames{"&File_&Open", "&Save", "Cu&t"}));
+  EXPECT_TRUE(Messages.Messages().empty());
 }
 
 TEST_F(MenuImport, LeadingEmptyCaptionsAreDroppedAndSeparatorsSkippedAtEveryDepth) {

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "dialogs/Chngpsw/Chngpsw.h"
-#include "platform/ui/MessageRecorder.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 

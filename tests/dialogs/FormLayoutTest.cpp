@@ -17,7 +17,7 @@
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "dialogs/Usrdef/Usrdef.h"
 #include "dialogs/grpdef/grpdef.h"
-#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListBox.h"
 
 using namespace quorsec;
 

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "dialogs/grpdef/grpdef.h"
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
 #include "schema/SecurityRules.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SetupDialogFixture.h"
 

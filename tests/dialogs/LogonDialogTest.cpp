@@ -8,7 +8,7 @@
 
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/ui/FormCreation.h"
-#include "platform/ui/MessageRecorder.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 

@@ -133,6 +133,29 @@ TEST_F(UserDialog, LoadingShowsTheUserAndNeverWrites) {
   EXPECT_EQ(ReadBytes(DataFile()), Bytes);
 }
 
+TEST_F(UserDialog, HugeCountsLoadTheItemsPresent) {
+  Write([](TEIniFile &Store) {
+    std::string Count;
+    for (const char *Section : {"Main", "User_Anna"}) {
+      for (const char *CountKey : {"Users", "Groups", "Actions"}) {
+        if (Store.ItemExistInSection(CountKey, Section, Count))
+          Store.WriteString(Section, CountKey, "2147483647");
+      }
+    }
+  });
+  const auto Bytes = ReadBytes(DataFile());
+  Form.FormShow();
+  EXPECT_EQ(Items(Form.cbUserList), (QStringList{"Anna", "Manager", "Bob"}));
+  Change("Anna");
+  EXPECT_EQ(Shown(), (TShown{"pw",
+                             false,
+                             {"Staff"},
+                             {"File_&Open"},
+                             {"Sales", "Team"},
+                             {"Edit_Cut", "Print", "Save"}}));
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
+}
+
 TEST_F(UserDialog, EveryKeystrokeLoadsThroughTheRealNameBox) {
   TModalScript Script([this](QDialog &Dialog) {
     TfrmDefineUser &Shown = ModalAs<TfrmDefineUser>(Dialog);

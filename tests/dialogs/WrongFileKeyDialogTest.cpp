@@ -10,7 +10,7 @@
 #include "Quorsec/DataFileMessages.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
-#include "platform/ui/MessageRecorder.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 

@@ -25,11 +25,11 @@
 #include "dialogs/grpdef/grpdef.h"
 #include "examples/notes/NotesWindow.h"
 #include "platform/ui/FormCreation.h"
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "tests/examples/MenuCommands.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 

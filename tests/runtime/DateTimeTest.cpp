@@ -236,7 +236,11 @@ class DateTimeInstalledLocale : public testing::TestWithParam<TLocaleCase> {};
 TEST_P(DateTimeInstalledLocale, WritesAndReadsThatLocalesForm) {
   const TLocaleCase &Case = GetParam();
   const TLcTime Locale(Case.Name);
-  if (!Locale.Installed) GTEST_SKIP() << Case.Name << " is not installed";
+  if (!Locale.Installed) {
+    // scripts/test.sh generates them and says so: there, a missing locale is a failure.
+    if (std::getenv("QUORSEC_REQUIRE_LOCALES") != nullptr) FAIL() << Case.Name << " is missing";
+    GTEST_SKIP() << Case.Name << " is not installed (scripts/generate-locales.sh)";
+  }
   const TDateTime Moment = EncodeDateTime(2026, 12, 11, 14, 5, 9);
   EXPECT_EQ(DateTimeToStr(Moment), Case.Text);
   EXPECT_EQ(StrToDateTime(Case.Text), Moment);

@@ -23,6 +23,18 @@ TStrings ItemByItem(const TEIniFile &Store, const std::string &Section, const TL
   return Items;
 }
 
+// The items ItemByItem() finds stored, gaps left out.
+TStrings Present(const TEIniFile &Store, const std::string &Section, const TListKind &Kind) {
+  TStrings Items;
+  const int Count = Store.ReadInteger(Section, Kind.CountKey, 0);
+  std::string Value;
+  for (int I = 1; I <= Count; ++I) {
+    if (Store.ItemExistInSection(Kind.ItemStem + std::to_string(I), Section, Value))
+      Items.push_back(Value);
+  }
+  return Items;
+}
+
 class ListReads : public ::testing::Test {
  protected:
   TTempDir Dir;
@@ -49,7 +61,14 @@ TEST_F(ListReads, AnswerAsReadingEveryPositionWouldWithGapsDuplicatesAndOddKeys)
     }
     Store.AddItem("Other", "Action1", "print");  // another section's items never count
     const TStrings Expected = ItemByItem(Store, Section, Lists::Actions, "Missing");
-    EXPECT_EQ(ReadList(Store, Section, Lists::Actions, "Missing"), Expected);
+    const TStrings Stored = Present(Store, Section, Lists::Actions);
+    EXPECT_EQ(ReadList(Store, Section, Lists::Actions), Stored);
+    const std::vector<TListGaps> Gaps = ListsWithGaps(Store);
+    EXPECT_EQ(std::any_of(Gaps.begin(), Gaps.end(),
+                          [&](const TListGaps &List) {
+                            return List.Section == Section && List.Kind == &Lists::Actions;
+                          }),
+              Stored.size() < Expected.size());
     for (const std::string Name : {"print", "scan", "", "copy", "Missing", "absent"}) {
       const bool Listed = std::find(Expected.begin(), Expected.end(), Name) != Expected.end();
       EXPECT_EQ(ListContains(Store, Section, Lists::Actions, Name, "Missing"), Listed) << Name;
@@ -118,12 +137,14 @@ TEST_F(ListReads, AHugeCountIsAnsweredFromTheEntriesPresent) {
   EXPECT_TRUE(UserMayPerform(Store, "a", "print"));
   EXPECT_TRUE(UserMayPerform(Store, "a", "gap"));
   EXPECT_FALSE(UserMayPerform(Store, "a", "scan"));
+  EXPECT_EQ(ReadList(Store, "User_a", Lists::Groups), TStrings{"Staff"});
 
   Store.WriteString("Main", "Users", "2147483647");
   Store.WriteString("Main", "User9", "a");
   EXPECT_TRUE(MasterListContains(Store, Lists::Users, "a"));
   EXPECT_TRUE(MasterListContains(Store, Lists::Users, "ImposibleUser"));
   EXPECT_EQ(FirstMemberOfGroup(Store, "Staff"), "a");
+  EXPECT_EQ(ReadList(Store, "Main", Lists::Users), TStrings{"a"});
 }
 
 TEST_F(ListReads, TheFirstMemberIsFoundInListOrderWhereverTheEntriesStand) {

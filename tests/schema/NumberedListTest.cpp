@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EIniFile/RecordFormat.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
@@ -37,20 +39,27 @@ TEST_F(NumberedList, AppendsOneAfterTheOtherAndReadsInOrder) {
   EXPECT_FALSE(ListContains(Store, MainSection, Lists::Actions, "help"));
 }
 
-TEST_F(NumberedList, CountsInHexJunkAndNegativeAndMissingItems) {
+TEST_F(NumberedList, CountsInHexJunkNegativeAndHugeReadTheItemsPresent) {
   struct {
     const char *Count;
     TStrings Expected;
   } Cases[] = {
-      {"$2", {"a", "b"}}, {"0x3", {"a", "b", "Missing"}}, {"0X1", {"a"}}, {"two", {}}, {"-4", {}},
+      {"$2", {"a", "b"}},
+      {"0x3", {"a", "b"}},
+      {"0X1", {"a"}},
+      {"two", {}},
+      {"-4", {}},
       {"", {}},
+      {"2147483647", {"a", "b"}},
+      {"$7FFFFFFF", {"a", "b"}},
+      {"-2147483648", {}},
   };
   Store.WriteString("Group_G", "Action1", "a");
   Store.WriteString("Group_G", "Action2", "b");
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.Count);
     Store.WriteString("Group_G", "Actions", Case.Count);
-    EXPECT_EQ(ReadList(Store, "Group_G", Lists::Actions, "Missing"), Case.Expected);
+    EXPECT_EQ(ReadList(Store, "Group_G", Lists::Actions), Case.Expected);
   }
 }
 
@@ -240,6 +249,144 @@ TEST_F(NumberedList, APositionThatNoLongerHoldsTheShownNameIsLeftAlone) {
   }
   EXPECT_EQ(WithdrawPositionsFromMemberList(Store, "Group_G", Lists::Actions, {2}, {"B", "C"}), 1);
   EXPECT_EQ(ReadList(Store, "Group_G", Lists::Actions), TStrings{"B"});
+}
+
+TEST_F(NumberedList, AHugeCountCostsWhatTheFileHolds) {
+  // Each call would allocate or loop for 2^31 items if it went by the count.
+  struct {
+    const char *What;
+    std::function<void(TEIniFile &)> Act;
+    TStrings Users, Groups;  // the master lists afterwards
+  } Cases[] = {
+      {"read", [](TEIniFile &) {}, {"Anna", "Cleo"}, {"Staff"}},
+      {"master delete",
+       [](TEIniFile &S) { EXPECT_TRUE(DeleteFromMasterList(S, Lists::Users, "Anna")); },
+       {"Cleo"},
+       {"Staff"}},
+      {"master delete of a name not listed",
+       [](TEIniFile &S) { EXPECT_FALSE(DeleteFromMasterList(S, Lists::Users, "Bob")); },
+       {"Anna", "Cleo"},
+       {"Staff"}},
+      {"member withdraw by name",
+       [](TEIniFile &S) {
+         EXPECT_EQ(WithdrawFromMemberList(S, MainSection, Lists::Groups, {"Staff"}), 1);
+       },
+       {"Anna", "Cleo"},
+       {}},
+      {"member withdraw by position",
+       [](TEIniFile &S) {
+         EXPECT_EQ(WithdrawPositionsFromMemberList(S, MainSection, Lists::Users, {2, 3},
+                                                   {"Anna", "Cleo"}),
+                   1);
+       },
+       {"Anna"},
+       {"Staff"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Store.EraseSection(MainSection);
+    Store.WriteString(MainSection, "Users", "2147483647");
+    Store.WriteString(MainSection, "User1", "Anna");
+    Store.WriteString(MainSection, "User7", "Cleo");
+    Store.WriteString(MainSection, "Groups", "$7FFFFFFF");
+    Store.WriteString(MainSection, "Group3", "Staff");
+    Case.Act(Store);
+    EXPECT_EQ(ReadList(Store, MainSection, Lists::Users), Case.Users);
+    EXPECT_EQ(ReadList(Store, MainSection, Lists::Groups), Case.Groups);
+  }
+}
+
+TEST_F(NumberedList, AnAppendPastTheLargestCountIsRefusedChangingNothing) {
+  struct {
+    const char *Count;
+    TStrings Names;
+    bool Refused;
+  } Cases[] = {
+      {"2147483647", {"a"}, true},
+      {"2147483646", {"a", "b"}, true},
+      {"2147483646", {"a"}, false},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Count);
+    Store.EraseSection("Group_G");
+    Store.WriteString("Group_G", "Actions", Case.Count);
+    const TStrings Before = SectionEntries("Group_G");
+    if (Case.Refused) {
+      EXPECT_THROW(AppendToList(Store, "Group_G", Lists::Actions, Case.Names), EListFull);
+      EXPECT_EQ(SectionEntries("Group_G"), Before);
+    } else {
+      AppendToList(Store, "Group_G", Lists::Actions, Case.Names);
+      EXPECT_EQ(ReadList(Store, "Group_G", Lists::Actions), Case.Names);
+    }
+  }
+}
+
+TEST_F(NumberedList, GapsAreFoundAndClosedByRewritingTheItemsPresent) {
+  struct {
+    const char *What;
+    TStrings Entries;  // key=value in section Group_G
+    bool Gapped;
+    TStrings After;  // every entry of the section after closing the gaps
+  } Cases[] = {
+      {"whole",
+       {"Actions=2", "Action1=a", "Action2=b"},
+       false,
+       {"Actions=2", "Action1=a", "Action2=b"}},
+      {"huge count",
+       {"Actions=2147483647", "Action1=a", "Action2=b"},
+       true,
+       {"Actions=2", "Action1=a", "Action2=b"}},
+      {"gap inside",
+       {"Actions=3", "Action1=a", "Action3=c"},
+       true,
+       {"Actions=2", "Action1=a", "Action3=c", "Action2=c"}},
+      {"nothing present", {"Actions=$10"}, true, {"Actions=0"}},
+      {"items above the count are no gap",
+       {"Actions=1", "Action1=a", "Action5=e"},
+       false,
+       {"Actions=1", "Action1=a", "Action5=e"}},
+      {"empty", {"Actions=0", "Action2=b"}, false, {"Actions=0", "Action2=b"}},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Store.EraseSection("Group_G");
+    for (const std::string &Entry : Case.Entries) {
+      const std::size_t Equals = Entry.find('=');
+      Store.AddItem("Group_G", Entry.substr(0, Equals), Entry.substr(Equals + 1));
+    }
+    const std::vector<TListGaps> Gaps = ListsWithGaps(Store);
+    ASSERT_EQ(Gaps.size(), Case.Gapped ? 1u : 0u);
+    if (Case.Gapped) {
+      EXPECT_EQ(Gaps[0].Section, "Group_G");
+      EXPECT_EQ(Gaps[0].Kind, &Lists::Actions);
+    }
+    EXPECT_EQ(CloseListGaps(Store), Gaps.size());
+    EXPECT_EQ(SectionEntries("Group_G"), Case.After);
+    EXPECT_TRUE(ListsWithGaps(Store).empty());
+  }
+}
+
+TEST_F(NumberedList, GapsOfEveryKindAndSectionAreFoundInFileOrder) {
+  Store.WriteString("User_a", "Groups", "2");
+  Store.WriteString("User_a", "Group1", "Staff");
+  Store.WriteString(MainSection, "Users", "2147483647");
+  Store.WriteString(MainSection, "User2", "a");
+  Store.WriteString(MainSection, "Actions", "1");
+  Store.WriteString(MainSection, "Action1", "print");
+  Store.WriteString("Group_Staff", "Actions", "3");
+  struct Found {
+    std::string Section;
+    const TListKind *Kind;
+    std::int64_t Count;
+    std::size_t Present;
+    bool operator==(const Found &) const = default;
+  };
+  std::vector<Found> Listed;
+  for (const TListGaps &Gaps : ListsWithGaps(Store))
+    Listed.push_back({Gaps.Section, Gaps.Kind, Gaps.Count, Gaps.Present});
+  EXPECT_EQ(Listed, (std::vector<Found>{{MainSection, &Lists::Users, 2147483647, 1},
+                                        {"User_a", &Lists::Groups, 2, 1},
+                                        {"Group_Staff", &Lists::Actions, 3, 0}}));
 }
 
 TEST(ListComplement, OffersWhatIsNotHeldIgnoringLetterCase) {

@@ -119,6 +119,39 @@ TEST_F(SecurityRules, UnreadableLastAccessCountsAsAFirstLogon) {
   EXPECT_NO_THROW(StrToDateTime(Store.ReadString("User_Anna", "LastAccess", "")));
 }
 
+TEST_F(SecurityRules, ALogonReadsTheClockOnceForEverythingItRecords) {
+  const TDateTime Earlier = EncodeDateTime(2020, 2, 29, 23, 59, 58);
+  struct {
+    const char *What;
+    const char *LastAccess;  // null: none stored
+    TDateTime Previous;      // 0: the logon's own reading
+  } Cases[] = {
+      {"first logon", nullptr, 0},
+      {"unreadable time", "11.12.2026 14:05:09 Uhr", 0},
+      {"earlier logon", "", Earlier},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Store.DeleteItem("LastAccess", "User_Anna");
+    if (Case.LastAccess != nullptr) {
+      Store.WriteString("User_Anna", "LastAccess",
+                        *Case.LastAccess != 0 ? Case.LastAccess : DateTimeToStr(Earlier));
+    }
+    // Whole seconds a day apart, so that every reading is told apart by its stored text.
+    std::vector<TDateTime> Readings;
+    const TClock Clock = [&Readings] {
+      Readings.push_back(EncodeDateTime(2026, 12, 1, 8, 30, 15) +
+                         static_cast<double>(Readings.size()));
+      return Readings.back();
+    };
+    const TLogonResult Result = CheckLogon(Store, "Anna", "pw", {}, Clock);
+    ASSERT_EQ(Readings.size(), 1u);
+    EXPECT_EQ(Result.Outcome, TLogonOutcome::Accepted);
+    EXPECT_DOUBLE_EQ(Result.PreviousAccess, Case.Previous != 0 ? Case.Previous : Readings[0]);
+    EXPECT_EQ(Store.ReadString("User_Anna", "LastAccess", ""), DateTimeToStr(Readings[0]));
+  }
+}
+
 TEST_F(SecurityRules, LogonAsksTheGivenUserLookup) {
   int Asked = 0;
   const auto NobodyListed = [&Asked](const std::string &) { return ++Asked, false; };

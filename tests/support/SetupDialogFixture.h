@@ -10,8 +10,8 @@
 #include <initializer_list>
 #include <optional>
 
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Text8.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
 

@@ -323,16 +323,92 @@ TEST(SaveReliability, AnAnswerThatCannotBeWrittenIsAnError) {
   EXPECT_NE(Result.Err.find("cannot write standard output"), std::string::npos) << Result.Err;
 }
 
-TEST(SaveReliability, ADamagedListCountIsAnsweredWithoutRunningOutOfMemory) {
-  TTempDir Dir;
+// alice, in group Staff, granted print directly and through Staff, with every count of the file
+// claiming 2^31 - 1 items.
+std::string FileWithHugeCounts(const TTempDir &Dir) {
   const std::string File = Dir.File("Sec.Dat");
-  ASSERT_EQ(Admin({"add-user", File, "alice", "--password", "a"}).ExitCode, 0);
-  ASSERT_EQ(Admin({"set", File, "User_alice", "Actions", "2147483647"}).ExitCode, 0);
-  ASSERT_EQ(Admin({"set", File, "User_alice", "Action7", "print"}).ExitCode, 0);
-  const TRunResult Granted = Admin({"test-access", File, "alice", "print"});
-  EXPECT_EQ(Granted.ExitCode, 0) << Granted.Err;
-  EXPECT_EQ(Granted.Out, "yes\n");
-  EXPECT_EQ(Admin({"test-access", File, "alice", "scan"}).ExitCode, 1);
+  for (const std::vector<std::string> &Command :
+       std::vector<std::vector<std::string>>{{"add-user", File, "alice", "--password", "a"},
+                                             {"add-group", File, "Staff"},
+                                             {"add-action", File, "print"},
+                                             {"join", File, "alice", "Staff"},
+                                             {"grant", File, "alice", "print"},
+                                             {"allow", File, "Staff", "print"}}) {
+    EXPECT_EQ(Admin(Command).ExitCode, 0) << Command.front();
+  }
+  TEIniFile Store(File, Key);
+  for (const auto &[Section, CountKey] :
+       std::vector<std::pair<std::string, std::string>>{{"Main", "Users"},
+                                                        {"Main", "Groups"},
+                                                        {"Main", "Actions"},
+                                                        {"User_alice", "Actions"},
+                                                        {"User_alice", "Groups"},
+                                                        {"Group_Staff", "Actions"}}) {
+    Store.WriteString(Section, CountKey, "2147483647");
+  }
+  Store.Release();
+  return File;
+}
+
+TEST(SaveReliability, HugeListCountsAreAnsweredFromTheEntriesPresent) {
+  const std::string Huge = "count 2147483647, 1 item present\n";
+  struct {
+    std::vector<std::string> Command;  // FILE goes after the command's name
+    int ExitCode;
+    std::string Out;
+    std::string Users;  // users afterwards
+  } Cases[] = {
+      {{"users"}, 0, "alice\n", "alice\n"},
+      {{"groups"}, 0, "Staff\n", "alice\n"},
+      {{"actions"}, 0, "print\n", "alice\n"},
+      {{"test-access", "alice", "print"}, 0, "yes\n", "alice\n"},
+      {{"test-access", "alice", "scan"}, 1, "no\n", "alice\n"},
+      {{"revoke", "alice", "print"}, 0, "", "alice\n"},
+      {{"leave", "alice", "Staff"}, 0, "", "alice\n"},
+      {{"disallow", "Staff", "print"}, 0, "", "alice\n"},
+      {{"delete-user", "alice"}, 0, "", ""},
+      {{"delete-group", "Staff"}, 1, "", "alice\n"},
+      {{"delete-action", "print"}, 0, "", "alice\n"},
+      {{"add-user", "bob", "--password", "b"}, 1, "", "alice\n"},
+      {{"check"},
+       1,
+       "list [Main] Users: " + Huge + "list [Main] Groups: " + Huge +
+           "list [User_alice] Groups: " + Huge + "list [Main] Actions: " + Huge +
+           "list [User_alice] Actions: " + Huge + "list [Group_Staff] Actions: " + Huge,
+       "alice\n"},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Command.front());
+    TTempDir Dir;
+    const std::string File = FileWithHugeCounts(Dir);
+    std::vector<std::string> Command = Case.Command;
+    Command.insert(Command.begin() + 1, File);
+    const TRunResult Result = Admin(Command);
+    EXPECT_EQ(Result.ExitCode, Case.ExitCode) << Result.Err;
+    EXPECT_EQ(Result.Out, Case.Out);
+    EXPECT_EQ(Admin({"users", File}).Out, Case.Users);
+  }
+}
+
+TEST(SaveReliability, RepairLowersHugeCountsToTheItemsPresent) {
+  TTempDir Dir;
+  const std::string File = FileWithHugeCounts(Dir);
+  const TRunResult Repair = Admin({"repair", File});
+  EXPECT_EQ(Repair.ExitCode, 0) << Repair.Err;
+  EXPECT_NE(
+      Repair.Out.find("closed 6 lists with gaps; the file as it was is in " + Dir.File("Sec.0")),
+      std::string::npos)
+      << Repair.Out;
+  const TRunResult Check = Admin({"check", File});
+  EXPECT_EQ(Check.ExitCode, 0) << Check.Out << Check.Err;
+  TEIniFile Store(File, Key);
+  for (const auto &[Section, CountKey] : std::vector<std::pair<std::string, std::string>>{
+           {"Main", "Users"}, {"User_alice", "Groups"}, {"Group_Staff", "Actions"}}) {
+    EXPECT_EQ(Store.ReadString(Section, CountKey, ""), "1") << Section << " " << CountKey;
+  }
+  Store.Release();
+  EXPECT_EQ(Admin({"add-user", File, "bob", "--password", "b"}).ExitCode, 0);
+  EXPECT_EQ(Admin({"users", File}).Out, "alice\nbob\n");
 }
 
 }  // namespace

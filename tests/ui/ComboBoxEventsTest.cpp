@@ -14,10 +14,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/ui/ComboBoxEvents.h"
-#include "platform/ui/ComboBoxItems.h"
-#include "platform/ui/MessageRecorder.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Text8.h"
+#include "tests/support/MessageRecorder.h"
 
 using namespace quorsec;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ui/KeyPress.h"
-#include "platform/ui/MessageRecorder.h"
+#include "tests/support/MessageRecorder.h"
 
 using namespace quorsec;
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "platform/ui/ListDragDrop.h"
-#include "platform/ui/MessageRecorder.h"
+#include "tests/support/MessageRecorder.h"
 
 using namespace quorsec;
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/ui/HandlerBoundary.h"
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 
 using namespace quorsec;

@@ -7,8 +7,8 @@
 #include <QtTest/QTest>
 #include <stdexcept>
 
-#include "platform/ui/MessageRecorder.h"
 #include "platform/ui/MouseDown.h"
+#include "tests/support/MessageRecorder.h"
 
 using namespace quorsec;
 

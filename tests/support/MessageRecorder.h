@@ -1,15 +1,15 @@
 #pragma once
+// For tests: while it lives, every message is recorded instead of shown, and confirmations get
+// the answer set here. The handler it replaced comes back when it is destroyed.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Messages.h"
 
 namespace quorsec {
 
-// For tests: while it lives, every message is recorded instead of shown, and
-// confirmations get the answer set here. The handler it replaced comes back
-// when it is destroyed.
 class TMessageRecorder {
  public:
   struct TMessage {
@@ -18,8 +18,13 @@ class TMessageRecorder {
     bool operator==(const TMessage &) const = default;
   };
 
-  explicit TMessageRecorder(bool Answer = true);
-  ~TMessageRecorder();
+  explicit TMessageRecorder(bool Answer = true) : FAnswer(Answer) {
+    FPrevious = SetMessageHandler([this](TMessageKind Kind, const std::string &Text) {
+      FMessages.push_back({Kind, Text});
+      return Kind == TMessageKind::Confirmation ? FAnswer : true;
+    });
+  }
+  ~TMessageRecorder() { SetMessageHandler(std::move(FPrevious)); }
   TMessageRecorder(const TMessageRecorder &) = delete;
   TMessageRecorder &operator=(const TMessageRecorder &) = delete;
 

@@ -1,4 +1,4 @@
-#include "platform/ui/ListBoxText.h"
+#include "platform/ui/ListBox.h"
 
 #include <QByteArray>
 #include <QListWidget>
@@ -44,6 +44,14 @@ std::vector<std::string> SelectedListBoxItems(const QListWidget *List) {
     if (Item->isSelected()) Texts.push_back(ListBoxRowText(Item));
   }
   return Texts;
+}
+
+std::vector<int> SelectedListBoxPositions(const QListWidget *List) {
+  std::vector<int> Positions;
+  for (int Row = 0; Row < List->count(); ++Row) {
+    if (List->item(Row)->isSelected()) Positions.push_back(Row + 1);
+  }
+  return Positions;
 }
 
 }  // namespace quorsec

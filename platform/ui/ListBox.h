@@ -1,5 +1,5 @@
 #pragma once
-// A list box of our 8-bit texts: filling one and reading its selection. A row shows its text as
+// A list box of our 8-bit texts: filling one and reading its rows and selection. A row shows its text as
 // well as Qt can (bytes that are not UTF-8 as replacement characters) and carries the text's
 // bytes beside it, so what is read back is exactly what was stored.
 
@@ -23,5 +23,10 @@ std::vector<std::string> SelectedListBoxItems(const QListWidget *List);
 
 // The texts of all rows, top to bottom.
 std::vector<std::string> ListBoxItems(const QListWidget *List);
+
+// The selected rows of List as positions in a numbered list, 1 for the top row: a list box that
+// shows a stored list row for row names its entries by where they stand, not by their text,
+// which may be listed twice.
+std::vector<int> SelectedListBoxPositions(const QListWidget *List);
 
 }  // namespace quorsec
