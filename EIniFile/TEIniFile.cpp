@@ -1,9 +1,13 @@
 #include "EIniFile/TEIniFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <optional>
 
 #include "EIniFile/RecordFormat.h"
 #include "EIniFile/TETextFile.h"
+#include "EIniFile/UndoJournal.h"
 #include "platform/runtime/FileLock.h"
 #include "platform/runtime/FileReplacement.h"
 #include "platform/runtime/InOutError.h"
@@ -14,8 +18,18 @@
 
 namespace quorsec {
 
-TEIniFile::TEIniFile(const std::string &FileName, const std::string &Key)
-    : FFileName(FileName), FKey(Key) {
+namespace {
+
+std::uint64_t SizeOf(int Handle, const std::string &Path) {
+  struct stat Info {};
+  if (::fstat(Handle, &Info) != 0) throw EInOutError(errno, Path, "cannot read");
+  return static_cast<std::uint64_t>(Info.st_size);
+}
+
+}  // namespace
+
+TEIniFile::TEIniFile(const std::string &FileName, const std::string &Key, TStoreOptions Options)
+    : FFileName(FileName), FKey(Key), FOptions(Options) {
   ReadIni();
 }
 
@@ -23,6 +37,7 @@ TEIniFile::TEIniFile(TEIniFile &&Other) noexcept
     : FFileName(std::move(Other.FFileName)),
       FEntries(std::move(Other.FEntries)),
       FKey(std::move(Other.FKey)),
+      FOptions(Other.FOptions),
       FModified(Other.FModified),
       FReleased(Other.FReleased),
       FLock(std::move(Other.FLock)),
@@ -57,6 +72,7 @@ void TEIniFile::RefuseSaves(const std::string &Reason) {
 }
 
 std::size_t TEIniFile::DropDamagedRecords() {
+  RequireWriter();
   std::size_t Dropped = 0;
   for (const TDamagedRecord &Record : FDamaged) {
     for (std::size_t I = 0; I < FEntries.Size(); ++I) {
@@ -70,6 +86,12 @@ std::size_t TEIniFile::DropDamagedRecords() {
     }
   }
   return Dropped;
+}
+
+void TEIniFile::RequireWriter() const {
+  if (FOptions.Access == TStoreAccess::Write) return;
+  throw std::logic_error("the store of " + GetIniPathName() +
+                         " was opened for reading and cannot change");
 }
 
 void TEIniFile::Changed() {
@@ -158,6 +180,7 @@ bool TEIniFile::ItemExists(const std::string &Ident, std::string &Section,
 
 void TEIniFile::AddItem(const std::string &Section, const std::string &Ident,
                         const std::string &Value) {
+  RequireWriter();
   CheckEntryFits(Section, Ident, Value);
   FEntries.Append(Section, Ident, Value);
   Changed();
@@ -165,6 +188,7 @@ void TEIniFile::AddItem(const std::string &Section, const std::string &Ident,
 
 bool TEIniFile::ReplaceItem(const std::string &Ident, const std::string &Section,
                             const std::string &Value) {
+  RequireWriter();
   const std::ptrdiff_t I = IndexOf(Section, Ident);
   if (I < 0) return false;
   CheckEntryFits(Section, Ident, Value);
@@ -176,6 +200,7 @@ bool TEIniFile::ReplaceItem(const std::string &Ident, const std::string &Section
 }
 
 bool TEIniFile::DeleteItem(const std::string &Ident, const std::string &Section) {
+  RequireWriter();
   const std::ptrdiff_t I = IndexOf(Section, Ident);
   if (I < 0) return false;
   FEntries.Erase(static_cast<std::size_t>(I));
@@ -232,6 +257,7 @@ void TEIniFile::ReadSectionValues(const std::string &Section, TStrings &Strings)
 }
 
 void TEIniFile::EraseSection(const std::string &Section) {
+  RequireWriter();
   TStrings Idents;
   ReadSection(Section, Idents);
   for (const std::string &Ident : Idents) DeleteItem(Ident, Section);
@@ -243,8 +269,36 @@ void TEIniFile::ReadIni() {
     if (Path != FFileName) CreateSystemDataDirectory();  // a bare name's home may be new
     TRecordFile::CreateEmpty(Path);
   }
-  if (!FLock) FLock = TFileLock::Acquire(Path, LockTimeout);
-  TETextFile File(Path, FKey, TTextFileOpenMode::oRead);
+  const bool Writer = FOptions.Access == TStoreAccess::Write;
+  if (!FLock) {
+    FLock = TFileLock::Acquire(Path, Writer ? TLockMode::Exclusive : TLockMode::Shared,
+                               FOptions.LockWait);
+  }
+  const int Handle = FLock->Handle();
+  const std::uint64_t Size = SizeOf(Handle, Path);
+  std::uint64_t Offset = 0, Length = UndoJournal::ContentLength(Handle, Size, Path);
+  if (Writer && Length > 0 && Length < RecordFormat::RecordSize) {
+    throw EInOutError(
+        EINVAL, Path, "cannot open for writing",
+        "its " + std::to_string(Size) + " bytes hold no whole record, so it is no data file");
+  }
+  // An interrupted in-place save: the writer undoes it before anybody reads; a reader, which
+  // cannot write, reads the old content where the journal keeps it.
+  if (const auto Old = UndoJournal::FindOldContent(Handle, Size, Path)) {
+    if (Writer) {
+      UndoJournal::RollBack(Handle, *Old, Path);
+    } else {
+      Offset = Old->Offset;
+    }
+    Length = Old->Length;
+  } else if (Writer && Length != Size) {
+    UndoJournal::Discard(Handle, Length, Path);
+  }
+  Load(Path, Offset, Length);
+}
+
+void TEIniFile::Load(const std::string &Path, std::uint64_t Offset, std::uint64_t Length) {
+  TETextFile File(FLock->Handle(), Path, FKey, Offset, Length);
   // Room for the longest texts costs address space only: pages are touched as texts fill them.
   FEntries.Reserve(File.RecordCount(), File.RecordCount() * RecordFormat::SaltOffset);
   FWholeFileViews.reset();
@@ -257,6 +311,12 @@ void TEIniFile::ReadIni() {
       FDamaged.push_back(
           {File.LineCount(), std::string(Section), std::string(Ident), std::string(Value), Damage});
     }
+  }
+  // A journal cut short before its end record: the save never overwrote anything.
+  if (File.JournalReached() && FOptions.Access == TStoreAccess::Write) {
+    UndoJournal::Discard(
+        FLock->Handle(),
+        Offset + static_cast<std::uint64_t>(File.LineCount() - 1) * RecordFormat::RecordSize, Path);
   }
 }
 
@@ -272,10 +332,26 @@ void TEIniFile::ThrowDamaged(const std::string &Path, std::size_t I) const {
   throw;  // only reached from the handler of the entry's own error, which stands then
 }
 
+std::uint64_t TEIniFile::SavedLength() const {
+  std::uint64_t Records = 0;
+  for (std::size_t I = 0; I < FEntries.Size(); ++I) {
+    if (!FEntries.Section(I).empty() && !FEntries.Ident(I).empty()) ++Records;
+  }
+  return Records * RecordFormat::RecordSize;
+}
+
 void TEIniFile::WriteIni() {
+  RequireWriter();
   const std::string Path = GetIniPathName();
   if (!FSaveRefusal.empty()) throw ESaveRefused("cannot save " + Path + ": " + FSaveRefusal);
   TFileReplacement Replacement(Path);
+  std::optional<UndoJournal::TInPlaceSave> Journal;
+  if (Replacement.InPlace()) {
+    // An incomplete last record is no content: the load dropped it, and the journal covers it.
+    const std::uint64_t Size = SizeOf(Replacement.Handle(), Path);
+    Journal.emplace(Replacement.Handle(), Size - Size % RecordFormat::RecordSize, SavedLength(),
+                    Path);
+  }
   TETextFile File(Replacement.Handle(), Replacement.WritePath(), FKey);
   for (std::size_t I = 0; I < FEntries.Size(); ++I) {
     try {
@@ -287,6 +363,7 @@ void TEIniFile::WriteIni() {
   File.Commit();
   Replacement.Commit(static_cast<std::uint64_t>(File.LineCount()) * RecordFormat::RecordSize,
                      FLock.get());
+  if (Journal) Journal->Completed();
   FModified = false;
 }
 

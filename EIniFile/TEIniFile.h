@@ -7,9 +7,13 @@
 // changed). Release() is where a failed save is reported; the destructor only falls back to a
 // quiet save when Release() was never reached, e.g. while an exception unwinds.
 //
-// A store holds the data file's lock from its load to its release (see TFileLock), so processes
-// sharing the file take turns. A save replaces the file atomically, keeping its owner, group,
-// mode and links (see TFileReplacement).
+// A store is opened for reading or for writing. It holds the data file's lock from its load to
+// its release (see TFileLock): readers share it, a writer holds it alone, so processes sharing
+// the file take turns. A reader reads through a descriptor opened for reading only and never
+// saves. A save replaces the file atomically, keeping its owner, group, mode and links (see
+// TFileReplacement); where it has to rewrite the file in place, an undo journal inside the file
+// makes a crash leave the old or the new content (see UndoJournal), and the next store opened on
+// the file rolls an interrupted save back (a reader reads the old content where it lies).
 
 #include <chrono>
 #include <cstdint>
@@ -42,15 +46,24 @@ struct TDamagedRecord {
   std::string Damage;
 };
 
+enum class TStoreAccess : std::uint8_t { Read, Write };
+
+// How long a store waits, by default, for another process's lock before it gives up.
+inline constexpr std::chrono::milliseconds DefaultLockWait{5000};
+
+struct TStoreOptions {
+  TStoreAccess Access = TStoreAccess::Write;
+  std::chrono::milliseconds LockWait = DefaultLockWait;
+};
+
 class TEIniFile {
  public:
-  // How long a store waits for another store's lock before it gives up.
-  static constexpr std::chrono::milliseconds LockTimeout{5000};
-
-  // Loads FileName under the file key; a missing file is created empty. Throws EInOutError when
-  // the file or its directory cannot be created, the file cannot be opened for reading and
-  // writing, or its lock is not had within LockTimeout.
-  TEIniFile(const std::string &FileName, const std::string &Key);
+  // Loads FileName under the file key; a missing file is created empty (mode 0660 under the
+  // umask, never through a symbolic link). Throws EInOutError when the file or its directory
+  // cannot be created, the name is no regular file, the file cannot be opened as Access needs,
+  // its lock is not had within LockWait, or, for writing, it holds bytes but no whole record (it
+  // is no data file).
+  TEIniFile(const std::string &FileName, const std::string &Key, TStoreOptions Options = {});
   ~TEIniFile();
   TEIniFile(const TEIniFile &) = delete;
   TEIniFile &operator=(const TEIniFile &) = delete;
@@ -62,6 +75,7 @@ class TEIniFile {
   // ESaveRefused after RefuseSaves().
   void Release();
   bool Modified() const noexcept { return FModified; }
+  TStoreAccess Access() const noexcept { return FOptions.Access; }
 
   // From now on every save throws ESaveRefused, naming the file and Reason, and writes nothing.
   void RefuseSaves(const std::string &Reason);
@@ -69,7 +83,7 @@ class TEIniFile {
   // The records of the loaded file that no save could have written. A save that meets an entry
   // read from one that a record cannot hold throws EInOutError naming the file and the record.
   const std::vector<TDamagedRecord> &DamagedRecords() const noexcept { return FDamaged; }
-  // Removes the entries read from damaged records; returns how many.
+  // Removes the entries read from damaged records; returns how many. Only for writing.
   std::size_t DropDamagedRecords();
 
   std::string GetFileName() const { return FFileName; }
@@ -88,7 +102,8 @@ class TEIniFile {
                           std::string &Value) const;
   bool ItemExists(const std::string &Ident, std::string &Section, std::string &Value) const;
 
-  // Every writer throws EInvalidEntry, changing nothing, for an entry a record cannot hold.
+  // Every writer throws EInvalidEntry, changing nothing, for an entry a record cannot hold, and
+  // std::logic_error in a store opened for reading.
   void AddItem(const std::string &Section, const std::string &Ident, const std::string &Value);
   bool ReplaceItem(const std::string &Ident, const std::string &Section, const std::string &Value);
   bool DeleteItem(const std::string &Ident, const std::string &Section);
@@ -113,7 +128,8 @@ class TEIniFile {
   // Takes the lock, unless this store holds it already, and appends the file's entries.
   void ReadIni();
   // Writes every entry with a non-empty section and key as the file's new content, atomically
-  // where the file's identity allows (TFileReplacement).
+  // where the file's identity allows (TFileReplacement), else in place under an undo journal.
+  // Only for writing.
   void WriteIni();
 
   // The entries in order, for whole-file views such as a dump. Made on first use after a change:
@@ -133,6 +149,12 @@ class TEIniFile {
   std::ptrdiff_t IndexOf(const std::string &Section, const std::string &Ident) const;
   // The error for entry I, which a record cannot hold: it was read from a damaged record.
   [[noreturn]] void ThrowDamaged(const std::string &Path, std::size_t I) const;
+  // Throws std::logic_error in a store opened for reading.
+  void RequireWriter() const;
+  // Appends the entries of Length bytes of content at Offset of the locked file.
+  void Load(const std::string &Path, std::uint64_t Offset, std::uint64_t Length);
+  // The bytes of whole records the entries will take.
+  std::uint64_t SavedLength() const;
 
   struct TWholeFileViews {
     TStrings Sections, Keys, Values;
@@ -145,6 +167,7 @@ class TEIniFile {
   TEntryTable FEntries;
   mutable std::unique_ptr<TWholeFileViews> FWholeFileViews;
   std::string FKey;
+  TStoreOptions FOptions;
   bool FModified = false;
   bool FReleased = false;
   std::shared_ptr<TFileLock> FLock;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "EIniFile/UndoJournal.h"
 #include "platform/runtime/RandomBytes.h"
 
 namespace quorsec {
@@ -25,6 +26,15 @@ TETextFile::TETextFile(int Handle, const std::string &FileName, const std::strin
       FKey(Key),
       FKeyHash(ComputeKeyHash(Key)) {
   FFile.AttachForWriting(Handle, FileName);
+}
+
+TETextFile::TETextFile(int Handle, const std::string &FileName, const std::string &Key,
+                       std::uint64_t Offset, std::uint64_t Length)
+    : FMode(TTextFileOpenMode::oRead),
+      FFileName(FileName),
+      FKey(Key),
+      FKeyHash(ComputeKeyHash(Key)) {
+  FFile.AttachForReading(Handle, FileName, Offset, Length);
 }
 
 std::int32_t TETextFile::ComputeKeyHash(const std::string &Key) {
@@ -96,9 +106,19 @@ std::uint8_t TETextFile::ScrambleByteOf(const std::uint8_t *Record) const {
                                    static_cast<std::uint32_t>(FKeyHash));
 }
 
-bool TETextFile::ReadLine() {
+const std::uint8_t *TETextFile::NextRecord() {
+  if (FJournalReached) return nullptr;
   ++FLineCount;
   const std::uint8_t *Record = FFile.ReadInPlace();
+  if (Record != nullptr && UndoJournal::IsJournalRecord(Record)) {
+    FJournalReached = true;
+    return nullptr;
+  }
+  return Record;
+}
+
+bool TETextFile::ReadLine() {
+  const std::uint8_t *Record = NextRecord();
   if (Record == nullptr) return false;
   const std::uint8_t ScrambleByte = ScrambleByteOf(Record);
   const TTextSpans Spans = LocateTexts(Record, ScrambleByte);
@@ -111,8 +131,7 @@ bool TETextFile::ReadLine() {
 }
 
 bool TETextFile::ReadLineInto(TEntryTable &Table) {
-  ++FLineCount;
-  const std::uint8_t *Record = FFile.ReadInPlace();
+  const std::uint8_t *Record = NextRecord();
   if (Record == nullptr) return false;
   const std::uint8_t ScrambleByte = ScrambleByteOf(Record);
   const TTextSpans Spans = LocateTexts(Record, ScrambleByte);
@@ -158,7 +177,7 @@ void TETextFile::WriteLine(std::string_view Section, std::string_view Ident,
 }
 
 bool TETextFile::EndOfFile() const {
-  return FFile.EndOfFile();
+  return FJournalReached || FFile.EndOfFile();
 }
 
 void TETextFile::Commit() {

@@ -23,9 +23,13 @@ class TETextFile {
   // oWrite into a file opened elsewhere (Handle, named FileName in errors), which its owner
   // syncs and closes.
   TETextFile(int Handle, const std::string &FileName, const std::string &Key);
+  // oRead of Length bytes from Offset of a descriptor opened elsewhere, which stays open.
+  TETextFile(int Handle, const std::string &FileName, const std::string &Key, std::uint64_t Offset,
+             std::uint64_t Length);
 
   // Reads the next record into Section, Ident and Value. Returns false for an incomplete last
-  // record, which is consumed and leaves the three texts as they were.
+  // record, which is consumed and leaves the three texts as they were, and at the first record of
+  // an undo journal (UndoJournal), where the content ends: JournalReached() then says so.
   bool ReadLine();
   // Reads the next record the same way, its texts going straight into Table as a new entry
   // rather than into Section, Ident and Value.
@@ -36,6 +40,7 @@ class TETextFile {
   void WriteLine(const std::string &Section, const std::string &Ident, const std::string &Value);
   void WriteLine(std::string_view Section, std::string_view Ident, std::string_view Value);
   bool EndOfFile() const;
+  bool JournalReached() const noexcept { return FJournalReached; }
   // Writes out buffered records, then syncs and closes a file this object opened; throws on
   // failure. The destructor closes quietly.
   void Commit();
@@ -56,11 +61,14 @@ class TETextFile {
   using TRecord = std::array<std::uint8_t, RecordFormat::RecordSize>;
   void Scramble(TRecord &Record) const;
   std::uint8_t ScrambleByteOf(const std::uint8_t *Record) const;
+  // The next record of the content; null at its end.
+  const std::uint8_t *NextRecord();
 
   TRecordFile FFile{RecordFormat::RecordSize};
   TTextFileOpenMode FMode;
   std::string FFileName;
   std::int32_t FLineCount = 0;
+  bool FJournalReached = false;
   std::string FKey;
   std::int32_t FKeyHash;
   std::string FSection;

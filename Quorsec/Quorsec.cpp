@@ -62,8 +62,9 @@ std::string TQuorSecurity::GetIniName() const {
   return Directory + ExtractFileName(FDatFile);
 }
 
-TEIniFile TQuorSecurity::OpenStore() const {
-  return OpenDataFile(GetIniName(), FPassword);
+TEIniFile TQuorSecurity::OpenStoreFor(TStoreAccess Access) const {
+  return OpenDataFile(GetIniName(), FPassword,
+                      {.Access = Access, .LockWait = std::chrono::milliseconds(FLockWait)});
 }
 
 bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APassword) {
@@ -95,7 +96,7 @@ bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APa
 }
 
 bool TQuorSecurity::Listed(const TListKind &Kind, const std::string &Name) const {
-  TEIniFile Store = OpenStore();
+  TEIniFile Store = OpenStoreToRead();
   const bool Found = MasterListContains(Store, Kind, Name);
   Store.Release();
   return Found;
@@ -143,7 +144,7 @@ const TGrants &TQuorSecurity::GrantedActions() const {
   const TFileIdentity Before = FileIdentity(Path);
   // The file may have come into being, or into a new folder, since it was last watched.
   if (FWatch != nullptr) FWatch->Follow(Path);
-  TEIniFile Store = OpenStore();
+  TEIniFile Store = OpenStoreToRead();
   TGrants Granted = quorsec::GrantedActions(Store, FUserName);
   Store.Release();
   return FGrants->Keep(Path, FPassword, FUserName, Before, std::move(Granted));
@@ -151,7 +152,7 @@ const TGrants &TQuorSecurity::GrantedActions() const {
 
 bool TQuorSecurity::IsAdministrator() const {
   if (FUserName.empty()) return false;
-  TEIniFile Store = OpenStore();
+  TEIniFile Store = OpenStoreToRead();
   const bool Administrator = quorsec::IsAdministrator(Store, FUserName);
   Store.Release();
   return Administrator;
@@ -191,7 +192,7 @@ void TQuorSecurity::ActionsSetup() {
 
 bool TQuorSecurity::MayManage() const {
   if (FUserName.empty()) return false;
-  TEIniFile Store = OpenStore();
+  TEIniFile Store = OpenStoreToRead();
   const bool WrongKey = ReadUnderWrongKey(Store);
   const bool Administrator = !WrongKey && quorsec::IsAdministrator(Store, FUserName);
   Store.Release();

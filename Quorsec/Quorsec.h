@@ -31,6 +31,8 @@ class TQuorSecurity : public TComponent {
   Q_PROPERTY(double UserLastAccess READ UserLastAccess)
   Q_PROPERTY(bool AutoIdentify READ AutoIdentify WRITE setAutoIdentify)
   Q_PROPERTY(bool ShowUserInterface READ ShowUserInterface WRITE setShowUserInterface)
+  // How long, in milliseconds, an operation waits for another process's lock on the data file.
+  Q_PROPERTY(int LockWait READ LockWait WRITE setLockWait)
 
  public:
   explicit TQuorSecurity(QWidget *Owner = nullptr);
@@ -53,6 +55,9 @@ class TQuorSecurity : public TComponent {
   void setAutoIdentify(bool Value) { FAutoIdentify = Value; }
   bool ShowUserInterface() const { return FShowUserInterface; }
   void setShowUserInterface(bool Value) { FShowUserInterface = Value; }
+  int LockWait() const { return FLockWait; }
+  // A negative wait counts as none.
+  void setLockWait(int Milliseconds) { FLockWait = Milliseconds < 0 ? 0 : Milliseconds; }
 
   // Empty while nobody is logged on.
   const std::string &UserName() const { return FUserName; }
@@ -61,9 +66,12 @@ class TQuorSecurity : public TComponent {
   // The file-name part of DatFile in DataDirectory, else in the executable's directory, or,
   // while designing, in the directory of the form being designed.
   std::string GetIniName() const;
-  // The one way an operation opens the data file: GetIniName() under the file key. A file that
-  // reads as under a wrong key refuses every save (OpenDataFile).
-  virtual TEIniFile OpenStore() const;
+  // The one way an operation opens the data file: GetIniName() under the file key, waiting up
+  // to LockWait for the lock. A file that reads as under a wrong key refuses every save
+  // (OpenDataFile). An operation that only reads opens it for reading: readers share the file.
+  TEIniFile OpenStore() const { return OpenStoreFor(TStoreAccess::Write); }
+  TEIniFile OpenStoreToRead() const { return OpenStoreFor(TStoreAccess::Read); }
+  virtual TEIniFile OpenStoreFor(TStoreAccess Access) const;
 
   // Checks the pair; a refusal shows its reason when ShowUserInterface is set. A refusal keeps
   // the earlier user logged on, with Active cleared. A missing data file is refused and not
@@ -149,6 +157,7 @@ class TQuorSecurity : public TComponent {
   bool FActive = false;
   bool FAutoIdentify = true;
   bool FShowUserInterface = true;
+  int FLockWait = static_cast<int>(DefaultLockWait.count());
   std::string FDatFile = "Sec.Dat";
   std::string FDataDirectory;
   std::string FPassword;

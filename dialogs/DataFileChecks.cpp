@@ -8,8 +8,8 @@
 
 namespace quorsec {
 
-TEIniFile OpenStoreToShow(const TQuorSecurity &Security) {
-  TEIniFile Store = Security.OpenStore();
+TEIniFile OpenStoreToShow(const TQuorSecurity &Security, TStoreAccess Access) {
+  TEIniFile Store = Security.OpenStoreFor(Access);
   if (ReadUnderWrongKey(Store)) throw EDataFileRefused(WrongFileKeyText(Security.GetIniName()));
   return Store;
 }

@@ -11,13 +11,17 @@ bool ReadUnderWrongKey(const TEIniFile &Store) {
     const bool IsDamaged =
         NextDamaged != Damaged.end() && NextDamaged->Number == static_cast<std::int32_t>(I + 1);
     if (IsDamaged) ++NextDamaged;
-    if (!IsDamaged && Store.EntrySection(I) == Schema::MainSection) return false;
+    if (ProvesFileKey(Store.EntrySection(I), IsDamaged)) return false;
   }
   return Store.EntryCount() > 0;
 }
 
-TEIniFile OpenDataFile(const std::string &Path, const std::string &Key) {
-  TEIniFile Store(Path, Key);
+bool ProvesFileKey(std::string_view Section, bool Damaged) {
+  return !Damaged && Section == Schema::MainSection;
+}
+
+TEIniFile OpenDataFile(const std::string &Path, const std::string &Key, TStoreOptions Options) {
+  TEIniFile Store(Path, Key, Options);
   if (ReadUnderWrongKey(Store)) Store.RefuseSaves(WrongFileKeyMessage);
   return Store;
 }

@@ -16,10 +16,14 @@ inline const std::string WrongFileKeyMessage = "the file key does not open this 
 // decodes to garbage, and a data file that holds anything holds its master lists in "Main". A
 // damaged record does not count: a record written under another key may decode as "Main" too.
 bool ReadUnderWrongKey(const TEIniFile &Store);
+// The same rule one record at a time: whether a record read under a key shows that the key
+// opens the file.
+bool ProvesFileKey(std::string_view Section, bool Damaged);
 
-// The store on Path under Key. When it reads as under a wrong key, reads go on (a user is not
-// found, access is refused) but a save throws ESaveRefused with WrongFileKeyMessage: written back,
-// the garbage would replace every entry for readers with the right key.
-TEIniFile OpenDataFile(const std::string &Path, const std::string &Key);
+// The store on Path under Key, for reading or writing as Options say. When it reads as under a
+// wrong key, reads go on (a user is not found, access is refused) but a save throws ESaveRefused
+// with WrongFileKeyMessage: written back, the garbage would replace every entry for readers with
+// the right key.
+TEIniFile OpenDataFile(const std::string &Path, const std::string &Key, TStoreOptions Options = {});
 
 }  // namespace quorsec

@@ -33,7 +33,7 @@ TfrmActions::TfrmActions(QWidget *Owner) : TDialogForm(Owner) {
 
 void TfrmActions::FormShow() {
   lbActions->clear();
-  TEIniFile Store = OpenStoreToShow(*Security);
+  TEIniFile Store = OpenStoreToShow(*Security, TStoreAccess::Write);  // it may seed
   SetListBoxItems(lbActions, ReadList(Store, Schema::MainSection, Lists::Actions), ActionRowHeight);
   // A file whose user list is lost is refused here, with a message naming it: seeded, it would
   // have an administrator with an empty password beside its real users.

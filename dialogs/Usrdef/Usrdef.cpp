@@ -89,7 +89,7 @@ void TfrmDefineUser::cbUserListChange() {
   const std::string Name = UserName();
   if (Name.empty()) return;  // the controls go on showing the last user
   const std::string Section = Schema::UserSection(Name);
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = Security->OpenStoreToRead();
   ePassword->setText(ToQString(Store.ReadString(Section, Schema::PasswordKey, "")));
   cbIsAdmin->setChecked(IsAdministrator(Store, Name));  // a click writes; this is no click
   ShowMemberList(Store, Section, Lists::Actions, lbActions, lbNotSelectedActions);
@@ -230,7 +230,7 @@ void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget 
   // one shows nothing.
   const QListWidgetItem *Current = Groups->currentItem();
   if (Current == nullptr) return;
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = Security->OpenStoreToRead();
   const TStrings Actions =
       ReadList(Store, Schema::GroupSection(ListBoxRowText(Current)), Lists::Actions);
   Store.Release();

@@ -52,7 +52,7 @@ void TfrmDefineGroups::FormShow() {
 void TfrmDefineGroups::cbGroupListChange() {
   const std::string Group = GroupName();
   if (Group.empty()) return;  // the lists go on showing the last group
-  TEIniFile Store = Security->OpenStore();
+  TEIniFile Store = Security->OpenStoreToRead();
   ShowMemberList(Store, Schema::GroupSection(Group), Lists::Actions, lbActions,
                  lbNotSelectedActions);
   Store.Release();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/runtime/InOutError.h"
+#include "platform/runtime/RegularFile.h"
 
 namespace quorsec {
 
@@ -34,9 +35,9 @@ std::pair<dev_t, ino_t> IdentityOf(const struct stat &Info) {
 }
 
 // One attempt; false while another holder has it.
-bool TryLock(int Handle, const std::string &Path) {
+bool TryLock(int Handle, TLockMode Mode, const std::string &Path) {
   struct flock Whole {};
-  Whole.l_type = F_WRLCK;
+  Whole.l_type = Mode == TLockMode::Shared ? F_RDLCK : F_WRLCK;
   Whole.l_whence = SEEK_SET;
   if (::fcntl(Handle, F_OFD_SETLK, &Whole) == 0) return true;
   if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
@@ -45,10 +46,10 @@ bool TryLock(int Handle, const std::string &Path) {
 
 // Polls rather than blocks: a blocking lock request cannot be given a time limit without
 // signals, which a library must leave to its host.
-bool LockWithin(int Handle, const std::string &Path,
+bool LockWithin(int Handle, TLockMode Mode, const std::string &Path,
                 std::chrono::steady_clock::time_point Deadline) {
   auto Pause = std::chrono::milliseconds(1);
-  while (!TryLock(Handle, Path)) {
+  while (!TryLock(Handle, Mode, Path)) {
     if (std::chrono::steady_clock::now() >= Deadline) return false;
     std::this_thread::sleep_for(Pause);
     Pause = std::min(Pause * 2, std::chrono::milliseconds(20));
@@ -63,38 +64,59 @@ void Unlock(int Handle) {
   ::fcntl(Handle, F_OFD_SETLK, &Whole);
 }
 
+// Opens Path as what a lock of Mode needs, only when it is a regular file. O_NONBLOCK: opening
+// a FIFO must not wait for a writer before the check can refuse it.
+int OpenRegular(const std::string &Path, TLockMode Mode, struct stat &Opened) {
+  struct stat Named {};
+  if (::stat(Path.c_str(), &Named) != 0) throw EInOutError(errno, Path, "cannot open");
+  RequireRegularFile(Named, Path);
+  const int Access = Mode == TLockMode::Shared ? O_RDONLY : O_RDWR;
+  const int Handle = ::open(Path.c_str(), Access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (Handle < 0) throw EInOutError(errno, Path, "cannot open");
+  try {
+    if (::fstat(Handle, &Opened) != 0) throw EInOutError(errno, Path, "cannot open");
+    RequireRegularFile(Opened, Path);  // it may have been replaced since the stat
+  } catch (...) {
+    ::close(Handle);
+    throw;
+  }
+  return Handle;
+}
+
 }  // namespace
 
-TFileLock::TFileLock(int Handle, TIdentity Identity, std::string Path)
-    : FHandle(Handle), FOwner(::getpid()), FIdentity(Identity), FPath(std::move(Path)) {}
+TFileLock::TFileLock(int Handle, TLockMode Mode, TIdentity Identity, std::string Path)
+    : FHandle(Handle),
+      FMode(Mode),
+      FOwner(::getpid()),
+      FIdentity(Identity),
+      FPath(std::move(Path)) {}
 
-std::shared_ptr<TFileLock> TFileLock::Acquire(const std::string &Path,
+std::shared_ptr<TFileLock> TFileLock::Acquire(const std::string &Path, TLockMode Mode,
                                               std::chrono::milliseconds Timeout) {
   const auto Deadline = std::chrono::steady_clock::now() + Timeout;
   for (;;) {
-    const int Handle = ::open(Path.c_str(), O_RDWR | O_CLOEXEC);
-    if (Handle < 0) throw EInOutError(errno, Path, "cannot open");
     struct stat Opened {};
-    if (::fstat(Handle, &Opened) != 0) {
-      const int Error = errno;
-      ::close(Handle);
-      throw EInOutError(Error, Path, "cannot open");
-    }
+    const int Handle = OpenRegular(Path, Mode, Opened);
     {
       const std::lock_guard Guard(RegistryMutex);
       const auto Held = Registry().find(IdentityOf(Opened));
       if (Held != Registry().end()) {
         if (auto Shared = Held->second.lock()) {
           ::close(Handle);
+          if (Mode == TLockMode::Exclusive && Shared->Mode() == TLockMode::Shared) {
+            throw EInOutError(EDEADLK, Path, "cannot lock",
+                              "this process holds it for reading and cannot also write it");
+          }
           return Shared;
         }
       }
     }
     try {
-      if (!LockWithin(Handle, Path, Deadline)) {
+      if (!LockWithin(Handle, Mode, Path, Deadline)) {
         throw EInOutError(
             ETIMEDOUT, Path, "cannot lock",
-            "another process has held it for " + std::to_string(Timeout.count()) + " ms");
+            "another process holds it (waited " + std::to_string(Timeout.count()) + " ms)");
       }
     } catch (...) {
       ::close(Handle);
@@ -103,7 +125,7 @@ std::shared_ptr<TFileLock> TFileLock::Acquire(const std::string &Path,
     // The holder we waited for may have renamed a new file over the one we opened.
     struct stat Named {};
     if (::stat(Path.c_str(), &Named) == 0 && IdentityOf(Named) == IdentityOf(Opened)) {
-      std::shared_ptr<TFileLock> Lock(new TFileLock(Handle, IdentityOf(Opened), Path));
+      std::shared_ptr<TFileLock> Lock(new TFileLock(Handle, Mode, IdentityOf(Opened), Path));
       const std::lock_guard Guard(RegistryMutex);
       Registry()[IdentityOf(Opened)] = Lock;
       return Lock;
@@ -135,7 +157,8 @@ void TFileLock::LockSuccessor(int Handle) {
   const int Successor = ::fcntl(Handle, F_DUPFD_CLOEXEC, 0);
   if (Successor < 0) throw EInOutError(errno, FPath, "cannot lock");
   try {
-    if (!TryLock(Successor, FPath)) throw EInOutError(EAGAIN, FPath, "cannot lock");
+    if (!TryLock(Successor, TLockMode::Exclusive, FPath))
+      throw EInOutError(EAGAIN, FPath, "cannot lock");
   } catch (...) {
     ::close(Successor);
     throw;

@@ -1,13 +1,16 @@
 #pragma once
-// An exclusive advisory lock on a data file, held from a store's load to its release, so that
-// processes that work on one file take turns instead of saving over each other's changes.
+// An advisory lock on a data file, held from a store's load to its release: shared by readers,
+// exclusive for a writer, so that readers never wait for each other and processes that change
+// one file take turns instead of saving over each other's changes.
 //
 // These are open-file-description locks: the kernel drops them when their holder dies, closing
 // some other descriptor of the file does not drop them (as it would a process's POSIX lock), and
 // a network file system that supports POSIX locks passes them to its server.
 //
 // Stores of one process on one file share one lock: an operation that opens a second store while
-// it holds the first (a logon asking whether the user exists) must not wait for itself. A child
+// it holds the first (a logon asking whether the user exists) must not wait for itself. A reader
+// shares a writer's lock; a writer cannot share a reader's (the descriptor cannot write) and is
+// refused with EDEADLK rather than waiting for its own process. A child
 // made by fork() shares none of its parent's locks: it waits for them like any other process, and
 // an inherited lock object it destroys leaves the parent's lock alone.
 
@@ -20,12 +23,17 @@
 
 namespace quorsec {
 
+enum class TLockMode : unsigned char { Shared, Exclusive };
+
 class TFileLock {
  public:
-  // Opens the existing file at Path for reading and writing and waits up to Timeout for its
-  // lock. A file replaced while we waited is locked anew, so the lock is always on the file
-  // the path names. Throws EInOutError: ETIMEDOUT when the lock was not had in time.
-  static std::shared_ptr<TFileLock> Acquire(const std::string &Path,
+  // Opens the existing file at Path, for reading only (Shared) or for reading and writing
+  // (Exclusive), and waits up to Timeout for its lock. Only a regular file is opened: a FIFO, a
+  // device, a directory or a socket is refused (EINVAL, EISDIR) before anything reads it. A file
+  // replaced while we waited is locked anew, so the lock is always on the file the path names.
+  // Throws EInOutError: ETIMEDOUT when the lock was not had in time, naming the file and saying
+  // that another process holds it.
+  static std::shared_ptr<TFileLock> Acquire(const std::string &Path, TLockMode Mode,
                                             std::chrono::milliseconds Timeout);
   ~TFileLock();  // releases the lock
   TFileLock(const TFileLock &) = delete;
@@ -39,11 +47,17 @@ class TFileLock {
   void AdoptSuccessor();
   void DropSuccessor() noexcept;
 
+  // The locked file's descriptor: read-only under a shared lock. Loads read through it, so what
+  // they read is the file the lock holds.
+  int Handle() const noexcept { return FHandle; }
+  TLockMode Mode() const noexcept { return FMode; }
+
  private:
   using TIdentity = std::pair<dev_t, ino_t>;
-  TFileLock(int Handle, TIdentity Identity, std::string Path);
+  TFileLock(int Handle, TLockMode Mode, TIdentity Identity, std::string Path);
 
   int FHandle;
+  TLockMode FMode;
   pid_t FOwner;         // the process that took the lock
   TIdentity FIdentity;  // of the locked file, the key of the process's registry
   std::string FPath;

@@ -122,7 +122,8 @@ bool TFileReplacement::KeepIdentity() {
 }
 
 void TFileReplacement::OpenInPlace() {
-  const int Handle = ::open(FTarget.c_str(), O_WRONLY | O_CLOEXEC);
+  // Read too: the undo journal of an in-place save copies the old content.
+  const int Handle = ::open(FTarget.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (Handle < 0) throw EInOutError(errno, FTarget, "cannot open");
   FHandle = Handle;
   FWritePath = FTarget;
@@ -135,7 +136,10 @@ void TFileReplacement::CloseHandle() {
 
 void TFileReplacement::Commit(std::uint64_t Length, TFileLock *Lock) {
   if (InPlace()) {
-    if (::ftruncate(FHandle, static_cast<off_t>(Length)) != 0 || ::fsync(FHandle) != 0) {
+    // The content is on the disk before the truncation drops what lies behind it (an undo
+    // journal), and the truncation is on the disk before the save counts as done.
+    if (::fsync(FHandle) != 0 || ::ftruncate(FHandle, static_cast<off_t>(Length)) != 0 ||
+        ::fsync(FHandle) != 0) {
       throw EInOutError(errno, FTarget, "cannot write");
     }
     const int Handle = FHandle;

@@ -7,8 +7,9 @@
 // under a name nobody can predict, and given the target's owner, group and mode before its
 // first byte. It is synced, renamed over the target, and the directory is synced. Where that
 // cannot keep the file's identity (a process may not give a file away, or the directory takes no
-// new file), the target is rewritten in place instead, truncated to the new length and synced:
-// a crash then can leave it half-written, but nobody loses access to it.
+// new file), the target is rewritten in place instead: synced, truncated to the new length and
+// synced again. Its handle then reads too, so that the caller can keep undo information inside
+// the file (the data file's undo journal) and a crash cannot leave it half-written.
 //
 // Temporary files are named TARGET.saving-RANDOM. The caller holds the file's lock, so any such
 // file it finds was left by a save that crashed, and is removed.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/InOutError.h"
+#include "platform/runtime/RegularFile.h"
 
 namespace quorsec {
 
@@ -29,14 +30,12 @@ bool TRecordFile::Exists(const std::string &Path) {
 }
 
 void TRecordFile::CreateEmpty(const std::string &Path) {
-  const int Handle = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (Handle < 0) throw EInOutError(errno, Path, "cannot create");
-  ::close(Handle);
+  CreateNewFile(Path);
 }
 
 void TRecordFile::Open(const std::string &Path, int Flags) {
   if (FHandle >= 0) Close();
-  const int Handle = ::open(Path.c_str(), Flags | O_CLOEXEC, 0666);
+  const int Handle = ::open(Path.c_str(), Flags | O_CLOEXEC, 0660);
   if (Handle < 0) throw EInOutError(errno, Path, "cannot open");
   struct stat Info {};
   if (::fstat(Handle, &Info) != 0) {
@@ -53,6 +52,7 @@ void TRecordFile::Attach(int Handle, const std::string &Path, std::uint64_t Size
   FPath = Path;
   FPosition = 0;
   FSize = Size;
+  FReadOffset = 0;
   FReadAhead.clear();
   FReadStart = 0;
   FUnwritten.clear();
@@ -61,6 +61,13 @@ void TRecordFile::Attach(int Handle, const std::string &Path, std::uint64_t Size
 void TRecordFile::AttachForWriting(int Handle, const std::string &Path) {
   if (FHandle >= 0) Close();
   Attach(Handle, Path, 0, false);
+}
+
+void TRecordFile::AttachForReading(int Handle, const std::string &Path, std::uint64_t Offset,
+                                   std::uint64_t Length) {
+  if (FHandle >= 0) Close();
+  Attach(Handle, Path, Length, false);
+  FReadOffset = Offset;
 }
 
 void TRecordFile::OpenReadWrite(const std::string &Path) {
@@ -79,17 +86,24 @@ void TRecordFile::CheckOpen(std::size_t Size) const {
 bool TRecordFile::FillReadAhead() {
   if (FReadStart < FReadAhead.size()) return true;
   // Whole records per read, so that a record rarely straddles two reads.
-  FReadAhead.resize(BufferSize / FRecordSize * FRecordSize);
+  // Never past the size as opened: a range of a file ends where the caller said.
+  const std::uint64_t Left = FSize > FPosition ? FSize - FPosition : 0;
+  FReadAhead.resize(static_cast<std::size_t>(
+      std::min<std::uint64_t>(BufferSize / FRecordSize * FRecordSize, Left)));
   FReadStart = 0;
   ssize_t Got = 0;
-  do Got = ::read(FHandle, FReadAhead.data(), FReadAhead.size());
-  while (Got < 0 && errno == EINTR);
+  if (!FReadAhead.empty()) {
+    do
+      Got = ::pread(FHandle, FReadAhead.data(), FReadAhead.size(), static_cast<off_t>(FReadOffset));
+    while (Got < 0 && errno == EINTR);
+  }
   if (Got < 0) {
     const int Error = errno;
     FReadAhead.clear();
     throw EInOutError(Error, FPath, "cannot read");
   }
   FReadAhead.resize(static_cast<std::size_t>(Got));
+  FReadOffset += static_cast<std::uint64_t>(Got);
   if (Got == 0) {
     FPosition = std::max(FPosition, FSize);
     return false;

@@ -21,7 +21,8 @@ class TRecordFile {
   TRecordFile &operator=(const TRecordFile &) = delete;
 
   static bool Exists(const std::string &Path);
-  // Creates an empty file and closes it at once; an existing file is left alone.
+  // Creates an empty file and closes it at once; an existing file is left alone. A new file gets
+  // mode 0660 under the umask and is never created through a symbolic link (CreateNewFile).
   static void CreateEmpty(const std::string &Path);
 
   void OpenReadWrite(const std::string &Path);
@@ -29,6 +30,10 @@ class TRecordFile {
   // Writes through a descriptor opened elsewhere, from its current position. The owner of
   // Handle syncs and closes it; Close() here only writes out buffered records.
   void AttachForWriting(int Handle, const std::string &Path);
+  // Reads Length bytes from Offset of a descriptor opened elsewhere, which stays open and whose
+  // file position is left alone (a lock's descriptor, read only).
+  void AttachForReading(int Handle, const std::string &Path, std::uint64_t Offset,
+                        std::uint64_t Length);
 
   // Reads the next whole record. Returns false, consuming the rest of the file, when fewer bytes
   // than a record remain: an incomplete last record is not an error of the file's reader.
@@ -62,6 +67,7 @@ class TRecordFile {
   std::string FPath;
   std::uint64_t FPosition = 0;  // of the caller, in bytes
   std::uint64_t FSize = 0;
+  std::uint64_t FReadOffset = 0;  // in the file, of the next read-ahead
   std::vector<std::uint8_t> FReadAhead;
   std::size_t FReadStart = 0;  // first byte of FReadAhead not yet handed out
   std::vector<std::uint8_t> FUnwritten;

@@ -1,7 +1,7 @@
 #pragma once
-// A list box of our 8-bit texts: filling one and reading its rows and selection. A row shows its text as
-// well as Qt can (bytes that are not UTF-8 as replacement characters) and carries the text's
-// bytes beside it, so what is read back is exactly what was stored.
+// A list box of our 8-bit texts: filling one and reading its rows and selection. A row shows its
+// text as well as Qt can (bytes that are not UTF-8 as replacement characters) and carries the
+// text's bytes beside it, so what is read back is exactly what was stored.
 
 #include <string>
 #include <vector>

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 
 #include "EIniFile/RecordFormat.h"
 #include "EIniFile/TEIniFile.h"
@@ -136,6 +138,44 @@ TEST(StoreFaults, ChangesAreSavedByTheDestructorWhenReleaseIsNeverReached) {
   }
   TEIniFile Store(Path, "");
   EXPECT_EQ(Store.ReadString("S", "K", ""), "kept");
+}
+
+TEST(StoreFaults, AStoreOpenedForReadingRefusesEveryChangeAndNeverWrites) {
+  TTempDir Dir;
+  const std::string Path = Dir.File("Sec.Dat");
+  Seed(Path, "", 2);
+  const auto Before = ReadBytes(Path);
+  TEIniFile Store(Path, "", {.Access = TStoreAccess::Read});
+  const std::function<void()> Changes[] = {
+      [&] { Store.WriteString("S", "K1", "changed"); },
+      [&] { Store.AddItem("S", "K9", "v"); },
+      [&] { Store.DeleteItem("K1", "S"); },
+      [&] { Store.EraseSection("S"); },
+      [&] { Store.DropDamagedRecords(); },
+      [&] { Store.WriteIni(); },
+  };
+  for (const auto &Change : Changes) EXPECT_THROW(Change(), std::logic_error);
+  EXPECT_EQ(Store.Keys(), (TStrings{"K1", "K2"}));
+  EXPECT_FALSE(Store.Modified());
+  Store.Release();
+  EXPECT_EQ(ReadBytes(Path), Before);
+}
+
+TEST(StoreFaults, ANewFileGivesOthersNoRight) {
+  TTempDir Dir;
+  for (const mode_t Umask : {0000, 0022, 0007}) {
+    SCOPED_TRACE(Umask);
+    const std::string Path = Dir.File("New" + std::to_string(Umask) + ".Dat");
+    const mode_t Old = ::umask(Umask);
+    for (const TStoreAccess Access : {TStoreAccess::Read, TStoreAccess::Write}) {
+      std::filesystem::remove(Path);
+      TEIniFile(Path, "", {.Access = Access}).Release();
+      struct stat Info {};
+      ASSERT_EQ(::stat(Path.c_str(), &Info), 0);
+      EXPECT_EQ(Info.st_mode & 07777, 0660u & ~Umask);
+    }
+    ::umask(Old);
+  }
 }
 
 TEST(StoreFaults, EntriesARecordCannotHoldAreRefusedBeforeAnythingChanges) {

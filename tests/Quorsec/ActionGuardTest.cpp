@@ -501,9 +501,11 @@ TEST_F(ActionGuard, AFailedReadIsShownOnceKeepsTheCommandsAndIsRetriedUntilItSuc
 class TLockedOutSecurity : public TQuorSecurity {
  public:
   using TQuorSecurity::TQuorSecurity;
-  TEIniFile OpenStore() const override {
-    if (Failing) throw std::runtime_error("cannot lock: held by another process");
-    return TQuorSecurity::OpenStore();
+  TEIniFile OpenStoreFor(TStoreAccess Access) const override {
+    if (Failing && Access == TStoreAccess::Read) {
+      throw std::runtime_error("cannot lock: held by another process");
+    }
+    return TQuorSecurity::OpenStoreFor(Access);
   }
   bool Failing = false;
 };

@@ -15,9 +15,11 @@
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"
 #include "tests/support/DamagedRecords.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"
+#include "tests/support/Unprivileged.h"
 
 using namespace quorsec;
 
@@ -40,24 +42,27 @@ TEST(Component, DefaultsAndPublishedProperties) {
   EXPECT_EQ(Security.UserAccessCount(), 0);
   EXPECT_EQ(Security.UserLastAccess(), 0.0);
   EXPECT_EQ(Security.UserName(), "");
+  EXPECT_EQ(Security.LockWait(), 5000);
 
   // The order and writability a form designer shows.
   const QMetaObject *Meta = Security.metaObject();
   const struct {
     const char *Name;
     bool Writable;
-  } Expected[] = {{"DatFile", true},      {"DataDirectory", true},    {"Password", true},
-                  {"Active", false},      {"UserAccessCount", false}, {"UserLastAccess", false},
-                  {"AutoIdentify", true}, {"ShowUserInterface", true}};
+  } Expected[] = {{"DatFile", true},      {"DataDirectory", true},     {"Password", true},
+                  {"Active", false},      {"UserAccessCount", false},  {"UserLastAccess", false},
+                  {"AutoIdentify", true}, {"ShowUserInterface", true}, {"LockWait", true}};
   const int First = Meta->propertyOffset();
-  ASSERT_EQ(Meta->propertyCount() - First, 8);
-  for (int I = 0; I < 8; ++I) {
+  ASSERT_EQ(Meta->propertyCount() - First, static_cast<int>(std::size(Expected)));
+  for (int I = 0; I < static_cast<int>(std::size(Expected)); ++I) {
     SCOPED_TRACE(Expected[I].Name);
     EXPECT_STREQ(Meta->property(First + I).name(), Expected[I].Name);
     EXPECT_EQ(Meta->property(First + I).isWritable(), Expected[I].Writable);
   }
   EXPECT_TRUE(Security.setProperty("DatFile", QString("Other.Dat")));
   EXPECT_EQ(Security.DatFile(), "Other.Dat");
+  EXPECT_TRUE(Security.setProperty("LockWait", 250));
+  EXPECT_EQ(Security.LockWait(), 250);
 }
 
 TEST(Component, DataFileSitsBesideTheExecutableAtRunTime) {
@@ -389,6 +394,56 @@ TEST_F(ComponentLogon, AccessTestAnswersForTheLoggedOnUser) {
   EXPECT_EQ(ReadBytes(DataFile()), Bytes);  // asking changes nothing on disk
   ASSERT_TRUE(Security.LogonEx("Manager", ""));
   EXPECT_FALSE(Security.TestAccess("File_&Open"));
+}
+
+TEST_F(ComponentLogon, ReadsShareTheFileAndEveryOperationWaitsAtMostLockWait) {
+  WriteSampleUsers();
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  Security.setLockWait(50);
+  const std::string Refusal =
+      "cannot lock " + DataFile() + ": another process holds it (waited 50 ms)";
+  const auto RefusedWithTimeout = [&](const std::function<void()> &Operation) {
+    try {
+      Operation();
+    } catch (const EInOutError &Error) {
+      return Error.ErrorCode() == ETIMEDOUT && Error.what() == Refusal;
+    }
+    return false;
+  };
+  {
+    const THeldStore Reader(DataFile(), "file key", TStoreAccess::Read);
+    EXPECT_TRUE(Security.TestAccess("Edit_Cut"));
+    EXPECT_TRUE(Security.UserExist("Anna"));
+    EXPECT_TRUE(Security.GroupExist("Staff"));
+    EXPECT_TRUE(Security.ActionExist("File_&Open"));
+    EXPECT_FALSE(Security.IsAdministrator());
+    EXPECT_TRUE(RefusedWithTimeout([&] { Security.ChangePasswordEx("pw", "new"); }));
+  }
+  {
+    const THeldStore Writer(DataFile(), "file key", TStoreAccess::Write);
+    EXPECT_TRUE(RefusedWithTimeout([&] { Security.TestAccess("Edit_Cut"); }));
+    EXPECT_TRUE(RefusedWithTimeout([&] { Security.UserExist("Anna"); }));
+  }
+  EXPECT_TRUE(Security.ChangePasswordEx("pw", "new"));
+}
+
+TEST_F(ComponentLogon, ReadsNeedOnlyTheRightToReadTheFile) {
+  WriteSampleUsers();
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  ASSERT_EQ(::chmod(DataFile().c_str(), 0444), 0);
+  const auto Bytes = ReadBytes(DataFile());
+  const int Status = RunUnprivileged([&] {
+    try {
+      return Security.TestAccess("Edit_Cut") && Security.UserExist("Anna") &&
+                     Security.GroupExist("Staff") && !Security.IsAdministrator()
+                 ? 0
+                 : 1;
+    } catch (const std::exception &) {
+      return 2;
+    }
+  });
+  EXPECT_EQ(Status, 0);
+  EXPECT_EQ(ReadBytes(DataFile()), Bytes);
 }
 
 TEST_F(ComponentLogon, PasswordChangeOfTheLoggedOnUser) {

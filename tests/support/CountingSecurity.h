@@ -10,9 +10,9 @@ class TCountingSecurity : public TQuorSecurity {
  public:
   using TQuorSecurity::NotifyGrantsChanged;
   using TQuorSecurity::TQuorSecurity;
-  TEIniFile OpenStore() const override {
+  TEIniFile OpenStoreFor(TStoreAccess Access) const override {
     ++Loads;
-    return TQuorSecurity::OpenStore();
+    return TQuorSecurity::OpenStoreFor(Access);
   }
   mutable int Loads = 0;
 };

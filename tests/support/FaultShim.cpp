@@ -1,7 +1,7 @@
 // A preloaded library that makes one system call of a process fail, or kills the process at it,
 // so tests can walk a save through every step it takes. Set:
 //
-//   QUORSEC_FAULT_CALL   open, write, fsync, close, rename or ftruncate
+//   QUORSEC_FAULT_CALL   open, write (pwrite too), fsync, close, rename or ftruncate
 //   QUORSEC_FAULT_MATCH  only calls on a path (or a descriptor whose path) containing this count
 //   QUORSEC_FAULT_NTH    the matching call that fails, from 1
 //   QUORSEC_FAULT_ERRNO  the error it fails with; "KILL" ends the process there with SIGKILL
@@ -85,6 +85,16 @@ ssize_t write(int Handle, const void *Data, size_t Size) {
   static const auto Next = Real<ssize_t (*)(int, const void *, size_t)>("write");
   return Next(Handle, Data, Size);
 }
+
+// Positioned writes count as writes: a save's undo journal goes through them.
+#define QUORSEC_PWRITE(Name)                                                             \
+  ssize_t Name(int Handle, const void *Data, size_t Size, off_t Offset) {                \
+    if (StrikesHandle("write", Handle)) return -1;                                       \
+    static const auto Next = Real<ssize_t (*)(int, const void *, size_t, off_t)>(#Name); \
+    return Next(Handle, Data, Size, Offset);                                             \
+  }
+QUORSEC_PWRITE(pwrite)
+QUORSEC_PWRITE(pwrite64)
 
 int fsync(int Handle) {
   if (StrikesHandle("fsync", Handle)) return -1;

@@ -1,19 +1,25 @@
 // quorsec-admin's saves under failure: injected errors and kills at each step of a save, two
 // writers at once, a wrong file key, damaged records, an output nobody can read.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "EIniFile/RecordFormat.h"
 #include "EIniFile/TEIniFile.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
+#include "schema/SecurityRules.h"
 #include "tests/support/DamagedRecords.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -37,22 +43,53 @@ struct TFault {
   std::string Error;  // errno as a number, or KILL
 };
 
-// quorsec-admin with one system call failing, through the preloaded shim.
-TRunResult AdminFailing(const TFault &Fault, const std::vector<std::string> &Arguments) {
-  std::vector<std::string> Full = {
-      std::string("LD_PRELOAD=") + QUORSEC_FAULT_SHIM,
-      // The sanitizer runtime asks to be loaded first; the shim only wraps system calls.
-      "ASAN_OPTIONS=verify_asan_link_order=0", "QUORSEC_FAULT_CALL=" + Fault.Call,
-      "QUORSEC_FAULT_MATCH=" + Fault.Match, "QUORSEC_FAULT_NTH=" + std::to_string(Fault.Nth),
-      "QUORSEC_FAULT_ERRNO=" + Fault.Error, QUORSEC_ADMIN};
+// As a site's user rather than root, when the suite runs as root: a directory without write
+// permission then means to the tool what it means to that user.
+std::vector<std::string> AsNobody() {
+  if (::geteuid() != 0) return {};
+  return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+// quorsec-admin with one system call failing, through the preloaded shim; RunAs prefixes the
+// command (AsNobody()).
+TRunResult AdminFailing(const TFault &Fault, const std::vector<std::string> &Arguments,
+                        const std::vector<std::string> &RunAs = {}) {
+  std::vector<std::string> Full = RunAs;
+  Full.insert(
+      Full.end(),
+      {"/usr/bin/env", std::string("LD_PRELOAD=") + QUORSEC_FAULT_SHIM,
+       // The sanitizer runtime asks to be loaded first; the shim only wraps system calls.
+       "ASAN_OPTIONS=verify_asan_link_order=0", "QUORSEC_FAULT_CALL=" + Fault.Call,
+       "QUORSEC_FAULT_MATCH=" + Fault.Match, "QUORSEC_FAULT_NTH=" + std::to_string(Fault.Nth),
+       "QUORSEC_FAULT_ERRNO=" + Fault.Error, QUORSEC_ADMIN});
   Full.insert(Full.end(), Arguments.begin(), Arguments.end());
   Full.insert(Full.end(), {"--key", Key});
-  return RunProgram("/usr/bin/env", Full);
+  return RunProgram(Full.front(), std::vector<std::string>(Full.begin() + 1, Full.end()));
 }
 
 TStrings Users(const std::string &File) {
   TEIniFile Store(File, Key);
   return ReadList(Store, Schema::MainSection, Lists::Users);
+}
+
+// Every entry, in order, as a reader sees it.
+TStrings Entries(const std::string &File) {
+  TEIniFile Store(File, Key, {.Access = TStoreAccess::Read});
+  TStrings All;
+  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
+    All.push_back(std::string(Store.EntrySection(I)) + '\t' + std::string(Store.EntryIdent(I)) +
+                  '\t' + std::string(Store.EntryValue(I)));
+  }
+  return All;
+}
+
+// Whether any whole record carries the salt 0 that only an undo journal writes.
+bool HoldsJournalRecords(const std::vector<std::uint8_t> &Bytes) {
+  for (std::size_t At = 0; At + RecordFormat::RecordSize <= Bytes.size();
+       At += RecordFormat::RecordSize) {
+    if (Bytes[At + RecordFormat::SaltOffset] == 0) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> DirectoryEntries(const std::filesystem::path &Directory) {
@@ -133,6 +170,169 @@ TEST(SaveReliability, AKillAtEachStepLeavesOldOrNewContentAndTheNextSaveCleansUp
     EXPECT_EQ(DirectoryEntries(Directory), (std::vector<std::string>{"Sec.Dat"}));
     EXPECT_EQ(Users(File).back(), "carol");
   }
+}
+
+// A site's shared file of 2,500 users: they may write it but not its directory, so every save
+// they make is in place.
+class InPlaceSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(Directory);
+    {
+      TEIniFile Store(File, Key);
+      for (int I = 0; I < 2500; ++I) AddUserWithPassword(Store, "user" + std::to_string(I), "p");
+      Store.Release();
+    }
+    ASSERT_EQ(::chmod(File.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(Directory.c_str(), 0555), 0);
+    Pristine = ReadBytes(File);
+    Old = Entries(File);
+  }
+  void TearDown() override { ::chmod(Directory.c_str(), 0755); }
+
+  // The file as a kill at the Nth call of Call during delete-user leaves it.
+  std::vector<std::uint8_t> KilledDeleteAt(const char *Call, int Nth) {
+    WriteBytes(File, Pristine);
+    EXPECT_EQ(AdminFailing({Call, File, Nth, "KILL"}, {"delete-user", File, "user1234"}, AsNobody())
+                  .ExitCode,
+              -1);
+    return ReadBytes(File);
+  }
+
+  TTempDir Scratch;
+  const std::string Directory = Scratch.File("shared");
+  const std::string File = Directory + "/Sec.Dat";
+  std::vector<std::uint8_t> Pristine;
+  TStrings Old;
+};
+
+TEST_F(InPlaceSave, AKillAtAnyWriteOrSyncLeavesOldOrNewAndTheNextWriterRollsBack) {
+  const std::vector<std::string> Commands[] = {
+      {"delete-user", File, "user1234"},                  // shorter: no room to pad
+      {"add-user", File, "newcomer", "--password", "n"},  // longer: the copy lies past it
+  };
+  struct stat Before {};
+  ASSERT_EQ(::stat(File.c_str(), &Before), 0);
+  for (const auto &Command : Commands) {
+    WriteBytes(File, Pristine);
+    ASSERT_EQ(AdminFailing({"none", File, 1, "KILL"}, Command, AsNobody()).ExitCode, 0);
+    const TStrings New = Entries(File);
+    ASSERT_NE(New, Old);
+    struct stat Saved {};
+    ASSERT_EQ(::stat(File.c_str(), &Saved), 0);
+    ASSERT_EQ(Saved.st_ino, Before.st_ino);  // rewritten in place, not replaced
+    for (const char *Call : {"write", "fsync", "ftruncate"}) {
+      for (int Nth = 1;; ++Nth) {
+        SCOPED_TRACE(Command.front() + " killed at " + Call + " #" + std::to_string(Nth));
+        WriteBytes(File, Pristine);
+        const TRunResult Run = AdminFailing({Call, File, Nth, "KILL"}, Command, AsNobody());
+        if (Run.ExitCode == 0) break;  // the save makes fewer such calls
+        ASSERT_EQ(Run.ExitCode, -1) << Run.Err;
+
+        // A reader, which cannot write, sees the old or the new content and leaves the file be.
+        const auto Left = ReadBytes(File);
+        const TStrings Seen = Entries(File);
+        EXPECT_TRUE(Seen == Old || Seen == New) << Seen.size() << " entries";
+        EXPECT_EQ(ReadBytes(File), Left);
+
+        // The next writer undoes an unfinished save before it reads.
+        TEIniFile(File, Key).Release();
+        const auto After = ReadBytes(File);
+        EXPECT_FALSE(HoldsJournalRecords(After));
+        if (Seen == Old) {
+          EXPECT_EQ(After, Pristine);
+        } else {
+          EXPECT_EQ(After, Left);
+        }
+        EXPECT_EQ(Entries(File), Seen);
+      }
+    }
+  }
+}
+
+TEST_F(InPlaceSave, AnErrorAtAnyStepLeavesTheOldFileByteForByte) {
+  const std::vector<std::string> Command = {"delete-user", File, "user1234"};
+  const struct {
+    const char *Call;
+    int Error;
+  } Faults[] = {{"write", ENOSPC}, {"write", EIO}, {"fsync", EIO}, {"ftruncate", EIO}};
+  for (const auto &Fault : Faults) {
+    for (int Nth = 1;; ++Nth) {
+      SCOPED_TRACE(std::string(Fault.Call) + " #" + std::to_string(Nth) + " fails");
+      WriteBytes(File, Pristine);
+      const TRunResult Run =
+          AdminFailing({Fault.Call, File, Nth, std::to_string(Fault.Error)}, Command, AsNobody());
+      if (Run.ExitCode == 0) break;
+      EXPECT_EQ(Run.ExitCode, 3);
+      EXPECT_NE(Run.Err.find(std::strerror(Fault.Error)), std::string::npos) << Run.Err;
+      const auto After = ReadBytes(File);
+      if (After == Pristine) continue;
+      // Only the sync after the truncation can fail once the new content is whole: it is
+      // reported, and the file holds the new content without its journal.
+      EXPECT_EQ(std::string(Fault.Call), "fsync");
+      EXPECT_FALSE(HoldsJournalRecords(After));
+      EXPECT_EQ(Entries(File).size(), Old.size() - 2);
+    }
+  }
+}
+
+TEST_F(InPlaceSave, APartOfAJournalsFirstRecordIsNoContent) {
+  // A kill inside the write of the journal's first record leaves part of it behind the old
+  // content; only a kill between pages can, so it is made here by hand from a whole journal.
+  const auto Journaled = KilledDeleteAt("fsync", 1);
+  ASSERT_GT(Journaled.size(), Pristine.size() + RecordFormat::RecordSize);
+  const auto FirstRecord = Journaled.begin() + static_cast<std::ptrdiff_t>(Pristine.size());
+  const std::vector<std::uint8_t> Bases[] = {Pristine, {}};
+  for (const auto &Base : Bases) {
+    SCOPED_TRACE(Base.size());
+    auto Cut = Base;
+    Cut.insert(Cut.end(), FirstRecord, FirstRecord + 300);
+    WriteBytes(File, Cut);
+    EXPECT_EQ(Entries(File).size(), Base.empty() ? 0 : Old.size());
+    const TRunResult Check = Admin({"check", File});
+    EXPECT_EQ(Check.ExitCode, 0) << Check.Out << Check.Err;  // no record was cut short
+    EXPECT_EQ(ReadBytes(File), Cut);
+    TEIniFile(File, Key).Release();  // a writer, which the part of a record does not put off
+    EXPECT_EQ(ReadBytes(File), Base);
+  }
+}
+
+TEST_F(InPlaceSave, AKillDuringARollBackLeavesTheOldContentForTheNextOpener) {
+  // Killed at the sync after the overwrite: the beginning is new, the journal whole.
+  const auto Torn = KilledDeleteAt("fsync", 2);
+  ASSERT_NE(std::vector<std::uint8_t>(Torn.begin(), Torn.begin() + 1024),
+            std::vector<std::uint8_t>(Pristine.begin(), Pristine.begin() + 1024));
+  ASSERT_EQ(Entries(File), Old);
+
+  TStrings WithStaff;
+  for (int Nth = 1;; ++Nth) {
+    SCOPED_TRACE("add-group killed at write #" + std::to_string(Nth));
+    WriteBytes(File, Torn);
+    const TFault Fault{"write", File, Nth, "KILL"};
+    const TRunResult Run = AdminFailing(Fault, {"add-group", File, "staff"}, AsNobody());
+    const TStrings Seen = Entries(File);
+    if (Run.ExitCode == 0) {
+      EXPECT_EQ(
+          ReadList(TEIniFile(File, Key, {.Access = TStoreAccess::Read}), "Main", Lists::Groups),
+          (TStrings{"staff"}));
+      EXPECT_EQ(Seen.size(), Old.size() + 2);
+      break;
+    }
+    EXPECT_EQ(Seen, Old);  // the roll-back, or the save after it, was cut short
+  }
+}
+
+TEST_F(InPlaceSave, ACopyThatNeverReachedTheDiskWholeMeansTheOverwriteNeverStarted) {
+  // Killed at the journal's sync: had the machine lost power instead, part of the copy could be
+  // missing although its closing record is there. The file's beginning is then still the old one.
+  auto Unsynced = KilledDeleteAt("fsync", 1);
+  ASSERT_GT(Unsynced.size(), Pristine.size() + 2 * RecordFormat::RecordSize);
+  Unsynced[Pristine.size() + RecordFormat::RecordSize + 10] ^= 0xFF;  // in the copy
+  WriteBytes(File, Unsynced);
+  EXPECT_EQ(Entries(File), Old);
+  EXPECT_EQ(ReadBytes(File), Unsynced);
+  TEIniFile(File, Key).Release();
+  EXPECT_EQ(ReadBytes(File), Pristine);
 }
 
 TEST(SaveReliability, TwoWritersAtOnceKeepEveryAddition) {
@@ -311,6 +511,89 @@ TEST(SaveReliability, TheRepairBackupLiesBesideTheFileWhenItsDirectoryNameHoldsA
   EXPECT_NE(Repair.Out.find("the file as it was is in " + Backup), std::string::npos) << Repair.Out;
   ASSERT_TRUE(std::filesystem::exists(Backup));
   EXPECT_EQ(ReadBytes(Backup), Bytes);
+}
+
+TEST(SaveReliability, CheckReportsACutShortLastRecordAndWhatIsNoRegularFile) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  ASSERT_EQ(Admin({"add-user", File, "alice", "--password", "a"}, "").ExitCode, 0);
+  const auto Sound = ReadBytes(File);
+  const std::size_t Next = Sound.size() / RecordFormat::RecordSize + 1;
+  auto Bytes = Sound;
+  Bytes.resize(Bytes.size() + 100, 'x');
+  WriteBytes(File, Bytes);
+  const TRunResult Cut = Admin({"check", File}, "");
+  EXPECT_EQ(Cut.ExitCode, 1);
+  EXPECT_EQ(Cut.Out, "record " + std::to_string(Next) + ": cut short: 100 of 514 bytes\n");
+  EXPECT_EQ(Cut.Err, "quorsec-admin: " + File +
+                         ": the last record is cut short, and the next save drops it\n");
+
+  Bytes = Sound;
+  AppendRecord(Bytes, UnterminatedRecord());
+  Bytes.resize(Bytes.size() + 7, 'y');
+  WriteBytes(File, Bytes);
+  const TRunResult Both = Admin({"check", File}, "");
+  EXPECT_EQ(Both.ExitCode, 1);
+  EXPECT_EQ(Both.Out, "record " + std::to_string(Next) + ": [Main] " + std::string(508, 'K') +
+                          ": its text is not terminated inside the record\nrecord " +
+                          std::to_string(Next + 1) + ": cut short: 7 of 514 bytes\n");
+  EXPECT_NE(Both.Err.find("1 damaged record; repair drops them; the last record is cut short"),
+            std::string::npos)
+      << Both.Err;
+  EXPECT_EQ(ReadBytes(File), Bytes);
+
+  const std::string Fifo = Dir.File("fifo");
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0666), 0);
+  const TRunResult Special = Admin({"check", Fifo}, "");
+  EXPECT_EQ(Special.ExitCode, 3);
+  EXPECT_EQ(Special.Err,
+            "quorsec-admin: cannot open " + Fifo + ": it is a FIFO, not a data file\n");
+}
+
+// The peak resident memory, in KiB, of quorsec-admin run on Arguments, its output discarded.
+long PeakMemoryOf(const std::vector<std::string> &Arguments) {
+  std::vector<char *> Argv = {const_cast<char *>(QUORSEC_ADMIN)};
+  for (const std::string &Argument : Arguments)
+    Argv.push_back(const_cast<char *>(Argument.c_str()));
+  Argv.push_back(nullptr);
+  // Under AddressSanitizer, freed memory is held back for a while; that is not the tool's.
+  const char *Sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string Options =
+      (Sanitizer != nullptr ? std::string(Sanitizer) + ":" : "") + "quarantine_size_mb=1";
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    ::setenv("ASAN_OPTIONS", Options.c_str(), 1);
+    const int Null = ::open("/dev/null", O_WRONLY);
+    ::dup2(Null, 1);
+    ::dup2(Null, 2);
+    ::execv(QUORSEC_ADMIN, Argv.data());
+    ::_exit(127);
+  }
+  int Status = 0;
+  struct rusage Usage {};
+  ::wait4(Child, &Status, 0, &Usage);
+  return Usage.ru_maxrss;
+}
+
+TEST(SaveReliability, CheckReadsAJunkFileRecordByRecordInLittleMemory) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  ASSERT_EQ(Admin({"add-user", File, "alice", "--password", "a"}, "").ExitCode, 0);
+  // 128 MiB of noise behind a sound beginning, so that check lists every record as damaged.
+  {
+    std::ofstream Out(File, std::ios::binary | std::ios::app);
+    std::vector<char> Noise(1 << 20);
+    std::uint64_t State = 88172645463325252ULL;
+    for (int Chunk = 0; Chunk < 128; ++Chunk) {
+      for (char &Byte : Noise) {
+        State ^= State << 13, State ^= State >> 7, State ^= State << 17;
+        Byte = static_cast<char>(State);
+      }
+      Out.write(Noise.data(), static_cast<std::streamsize>(Noise.size()));
+    }
+  }
+  const long Peak = PeakMemoryOf({"check", File});
+  EXPECT_LT(Peak, 64 * 1024) << "KiB for a file of 128 MiB";
 }
 
 TEST(SaveReliability, AnAnswerThatCannotBeWrittenIsAnError) {

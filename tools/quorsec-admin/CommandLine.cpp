@@ -32,6 +32,30 @@ std::string ReadKeyFile(const std::string &Path) {
   return Key;
 }
 
+// Seconds as plain decimals ("5", "0.5"), up to a day, in whole milliseconds.
+std::chrono::milliseconds LockWaitOperand(const std::string &Text) {
+  const auto Wrong = [&] {
+    return EUsageError("--lock-wait takes seconds, e.g. 5 or 0.5, not \"" + Text + "\"");
+  };
+  const std::size_t Point = Text.find('.');
+  const std::string Whole = Text.substr(0, Point);
+  const std::string Fraction = Point == std::string::npos ? "" : Text.substr(Point + 1);
+  const auto Digits = [](const std::string &Part) {
+    return Part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (Whole.empty() || !Digits(Whole) || !Digits(Fraction) ||
+      (Point != std::string::npos && Fraction.empty()) || Whole.size() > 5) {
+    throw Wrong();
+  }
+  long long Milliseconds = std::stoll(Whole) * 1000;
+  long long Scale = 100;
+  for (std::size_t I = 0; I < Fraction.size() && Scale > 0; ++I, Scale /= 10) {
+    Milliseconds += (Fraction[I] - '0') * Scale;
+  }
+  if (Milliseconds > 24LL * 3600 * 1000) throw Wrong();
+  return std::chrono::milliseconds(Milliseconds);
+}
+
 }  // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
@@ -65,6 +89,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
       Line.Password = NextValue();
     } else if (Argument == "--since") {
       Line.Since = NextValue();
+    } else if (Argument == "--lock-wait") {
+      Line.LockWait = LockWaitOperand(NextValue());
     } else if (Argument == "--admin") {
       Line.Admin = true;
     } else if (Argument == "--help") {

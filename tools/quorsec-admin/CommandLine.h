@@ -1,6 +1,7 @@
 #pragma once
 // The parsed command line of quorsec-admin and the errors that map onto its exit codes.
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,8 @@ struct TCommandLine {
   std::optional<std::string> Since;  // audit: the oldest time to list
   bool Admin = false;
   bool Help = false;
+  // How long to wait for another process's lock on the file (--lock-wait SECONDS).
+  std::chrono::milliseconds LockWait{5000};
 };
 
 // Options may stand anywhere after the program name; "--" ends them. Throws EUsageError, and

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 
+#include "EIniFile/RecordFormat.h"
+#include "EIniFile/RecordScan.h"
+#include "schema/DataFile.h"
 #include "schema/LostUserList.h"
 #include "schema/NumberedList.h"
 #include "tools/quorsec-admin/AdminCommands.h"
@@ -14,10 +17,15 @@ namespace quorsec {
 
 namespace {
 
+void Print(std::int32_t Number, std::string_view Section, std::string_view Ident,
+           const char *Damage, std::ostream &Out) {
+  Out << "record " << Number << ": [" << Escaped(std::string(Section)) << "] "
+      << Escaped(std::string(Ident)) << ": " << Damage << '\n';
+}
+
 void List(const std::vector<TDamagedRecord> &Damaged, std::ostream &Out) {
   for (const TDamagedRecord &Record : Damaged) {
-    Out << "record " << Record.Number << ": [" << Escaped(Record.Section) << "] "
-        << Escaped(Record.Ident) << ": " << Record.Damage << '\n';
+    Print(Record.Number, Record.Section, Record.Ident, Record.Damage.c_str(), Out);
   }
 }
 
@@ -37,35 +45,79 @@ std::string CountedLists(std::size_t Count) {
   return std::to_string(Count) + (Count == 1 ? " list" : " lists") + " with gaps";
 }
 
-// Damage beside the damaged records and the lists, one line each.
-std::vector<std::string> FileFaults(const TEIniFile &Store, const std::string &Path) {
-  std::vector<std::string> Faults;
-  if (UserListLost(Store)) Faults.push_back("the file holds " + LostUserListReason);
-  for (const std::string &Partial : PartialRepairBackups(Path)) {
-    Faults.push_back("partial repair backup " + Escaped(Partial) +
-                     ": a repair was cut short while copying; remove it");
+// Damage a sound record can hold: lists whose count claims items they do not hold, and a lost user
+// list.
+std::vector<std::string> ListFaults(const TCommandLine &Line, std::ostream &Out) {
+  TEIniFile Store = OpenStoreToRead(Line);
+  const std::vector<TListGaps> Gapped = ListsWithGaps(Store);
+  const bool ListLost = UserListLost(Store);
+  Store.Release();
+  List(Gapped, Out);
+  std::vector<std::string> Found;
+  if (ListLost) {
+    Out << "the file holds " << LostUserListReason << '\n';
+    Found.push_back("the file is damaged: its user list is lost; repair lists the users again");
   }
-  return Faults;
+  if (!Gapped.empty()) Found.push_back(CountedLists(Gapped.size()) + "; repair closes them");
+  return Found;
 }
 
+// Record by record, keeping nothing: a file of any size, junk included, is checked in little
+// memory. The first pass only looks for the proof that the key opens the file. Returns what was
+// found, for the closing line; Damaged counts the damaged records.
+std::vector<std::string> RecordFaults(const TCommandLine &Line, const std::string &Path,
+                                      std::size_t &Damaged, std::ostream &Out) {
+  const TRecordScan Scan(Path, Line.FileKey, Line.LockWait);
+  bool AnyRecord = false, KeyProved = false;
+  Scan.Run([&](const TScannedRecord &Record) {
+    AnyRecord = true;
+    KeyProved = ProvesFileKey(Record.Section, Record.Damage != nullptr);
+    return !KeyProved;
+  });
+  if (AnyRecord && !KeyProved) throw EFileError(WrongFileKeyMessage + " (wrong --key?)");
+  Damaged = 0;
+  Scan.Run([&](const TScannedRecord &Record) {
+    if (Record.Damage != nullptr) {
+      Print(Record.Number, Record.Section, Record.Ident, Record.Damage, Out);
+      ++Damaged;
+    }
+    return true;
+  });
+  std::vector<std::string> Found;
+  if (Damaged > 0) Found.push_back(Counted(Damaged) + "; repair drops them");
+  if (Scan.CutShortBytes() > 0) {
+    Out << "record " << Scan.CutShortNumber() << ": cut short: " << Scan.CutShortBytes() << " of "
+        << RecordFormat::RecordSize << " bytes\n";
+    Found.push_back("the last record is cut short, and the next save drops it");
+  }
+  return Found;
+}
+
+// The lists are checked on the loaded file only when no record is damaged: a load keeps every
+// damaged record, so junk would cost memory in its size, and repair mends the lists anyway once
+// it has dropped the damaged records.
 void Check(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStoreToRead(Line);
-  const std::vector<TDamagedRecord> Damaged = Store.DamagedRecords();
-  const std::vector<TListGaps> Gapped = ListsWithGaps(Store);
-  const std::vector<std::string> Faults = FileFaults(Store, DataFilePath(Line.Operands.front()));
-  Store.Release();
-  List(Damaged, Out);
-  List(Gapped, Out);
-  for (const std::string &Fault : Faults) Out << Fault << '\n';
-  if (!Damaged.empty()) throw ERefused(Counted(Damaged.size()) + "; repair drops them");
-  if (!Gapped.empty()) throw ERefused(CountedLists(Gapped.size()) + "; repair closes them");
-  if (!Faults.empty()) throw ERefused("the file is damaged");
+  const std::string Path = ExistingDataFile(Line);
+  std::size_t Damaged = 0;
+  std::vector<std::string> Found = RecordFaults(Line, Path, Damaged, Out);
+  if (Damaged == 0) {
+    for (std::string &Fault : ListFaults(Line, Out)) Found.push_back(std::move(Fault));
+  }
+  for (const std::string &Partial : PartialRepairBackups(Path)) {
+    Out << "partial repair backup " << Escaped(Partial)
+        << ": a repair was cut short while copying; remove it\n";
+    Found.push_back("a partial repair backup lies beside the file");
+  }
+  if (Found.empty()) return;
+  std::string Summary = Found.front();
+  for (std::size_t I = 1; I < Found.size(); ++I) Summary += "; " + Found[I];
+  throw ERefused(Summary);
 }
 
 void Repair(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStoreToRead(Line);
+  TEIniFile Store = OpenExistingStore(Line);
   const bool ListLost = UserListLost(Store);
   if (Store.DamagedRecords().empty() && !ListLost && ListsWithGaps(Store).empty()) {
     Store.Release();
@@ -93,8 +145,9 @@ void Repair(const TCommandLine &Line, std::ostream &Out) {
 
 const TCommand Commands[] = {
     {"check", "FILE", 1,
-     "list the records no save could have written, the lists whose count claims items they do "
-     "not hold, a lost user list and partial repair backups; exit 1 when there are any",
+     "list the records no save could have written, a last record cut short, the lists whose "
+     "count claims items they do not hold, a lost user list and partial repair backups; exit 1 "
+     "when there are any",
      Check},
     {"repair", "FILE", 1,
      "copy the file to its backup name (FILE without extension .0, .1, ...), then drop its "

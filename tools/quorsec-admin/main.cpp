@@ -24,7 +24,8 @@ std::vector<TCommand> AllCommands() {
 }
 
 void PrintHelp(const std::vector<TCommand> &Commands, std::ostream &Out) {
-  Out << "Usage: quorsec-admin COMMAND OPERANDS [--key KEY | --key-file PATH]\n\n"
+  Out << "Usage: quorsec-admin COMMAND OPERANDS [--key KEY | --key-file PATH] "
+         "[--lock-wait SECONDS]\n\n"
          "Commands:\n";
   for (const TCommand &Command : Commands) {
     Out << "  " << Command.Name << ' ' << Command.Operands << "\n      " << Command.Summary << '\n';
@@ -41,8 +42,11 @@ Commands that only read (dump, get, users, groups, actions, test-access, check, 
 and logon never create a missing file. users, groups and actions escape control bytes
 as dump does. A file that holds entries but none in section Main was read
 under a wrong key: every command refuses it (exit 3), and nothing is written.
-Each command holds the file's lock while it works; one that waits longer than 5 seconds
-for another's lock gives up (exit 3).
+Each command holds the file's lock while it works: shared by the commands that only
+read (they need only the right to read the file), alone for the others. One that waits
+longer than --lock-wait seconds (default 5, decimals allowed) for another process's lock
+gives up (exit 3). Only a regular file is read or written: a FIFO, device, directory or
+socket is refused (exit 3), and a new file is never created through a symbolic link.
 A FILE that begins with postgresql:// or postgres:// is a server (a libpq connection URI;
 libpq's environment and password file apply, the file key is unused). The record commands
 (dump, get, set, delete, check, repair) refuse a server: it holds no records. A server that
