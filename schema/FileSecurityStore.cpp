@@ -62,9 +62,9 @@ std::string Describe(TMembership Membership, const std::string &Holder, const st
 TFileSecurityStore::TFileSecurityStore(std::string Path, std::string Key)
     : FPath(std::move(Path)), FKey(std::move(Key)) {}
 
-template <class TWork>
+template <TStoreAccess Access, class TWork>
 auto TFileSecurityStore::WithStore(TWork Work) {
-  TEIniFile Store = OpenDataFile(FPath, FKey);
+  TEIniFile Store = OpenDataFile(FPath, FKey, {.Access = Access});
   if constexpr (std::is_void_v<decltype(Work(Store))>) {
     Work(Store);
     Store.Release();
@@ -76,26 +76,30 @@ auto TFileSecurityStore::WithStore(TWork Work) {
 }
 
 TLogonResult TFileSecurityStore::LogOn(const std::string &UserName, const std::string &Password) {
-  return WithStore([&](TEIniFile &Store) { return CheckLogon(Store, UserName, Password); });
+  return WithStore<TStoreAccess::Write>(
+      [&](TEIniFile &Store) { return CheckLogon(Store, UserName, Password); });
 }
 
 bool TFileSecurityStore::ChangePassword(const std::string &UserName, const std::string &OldPassword,
                                         const std::string &NewPassword) {
-  return WithStore([&](TEIniFile &Store) {
+  return WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     return ChangeUserPassword(Store, UserName, OldPassword, NewPassword);
   });
 }
 
 bool TFileSecurityStore::MayPerform(const std::string &UserName, const std::string &Action) {
-  return WithStore([&](TEIniFile &Store) { return UserMayPerform(Store, UserName, Action); });
+  return WithStore<TStoreAccess::Read>(
+      [&](const TEIniFile &Store) { return UserMayPerform(Store, UserName, Action); });
 }
 
 std::unordered_set<std::string> TFileSecurityStore::GrantedActions(const std::string &UserName) {
-  return WithStore([&](TEIniFile &Store) { return quorsec::GrantedActions(Store, UserName); });
+  return WithStore<TStoreAccess::Read>(
+      [&](TEIniFile &Store) { return quorsec::GrantedActions(Store, UserName); });
 }
 
 bool TFileSecurityStore::IsAdministrator(const std::string &UserName) {
-  return WithStore([&](TEIniFile &Store) { return quorsec::IsAdministrator(Store, UserName); });
+  return WithStore<TStoreAccess::Read>(
+      [&](TEIniFile &Store) { return quorsec::IsAdministrator(Store, UserName); });
 }
 
 std::int64_t TFileSecurityStore::ChangeSerial() {
@@ -115,18 +119,19 @@ std::int64_t TFileSecurityStore::ChangeSerial() {
 }
 
 TStrings TFileSecurityStore::Names(TNameKind Kind) {
-  return WithStore([&](TEIniFile &Store) { return ReadList(Store, MainSection, ListOf(Kind)); });
+  return WithStore<TStoreAccess::Read>(
+      [&](TEIniFile &Store) { return ReadList(Store, MainSection, ListOf(Kind)); });
 }
 
 TStrings TFileSecurityStore::Members(TMembership Membership, const std::string &Holder) {
-  return WithStore([&](TEIniFile &Store) {
+  return WithStore<TStoreAccess::Read>([&](TEIniFile &Store) {
     return ReadList(Store, MemberSection(Membership, Holder), ListOf(MemberKind(Membership)));
   });
 }
 
 void TFileSecurityStore::AddUser(const std::string &UserName, const std::string &Password,
                                  bool Administrator) {
-  WithStore([&](TEIniFile &Store) {
+  WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     RequireNew(Store, TNameKind::User, UserName);
     quorsec::AddUser(Store, UserName, Password, Administrator);
   });
@@ -134,14 +139,14 @@ void TFileSecurityStore::AddUser(const std::string &UserName, const std::string 
 
 void TFileSecurityStore::AddName(TNameKind Kind, const std::string &Name) {
   if (Kind == TNameKind::User) throw std::invalid_argument("a user is added with a password");
-  WithStore([&](TEIniFile &Store) {
+  WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     RequireNew(Store, Kind, Name);
     AppendToList(Store, MainSection, ListOf(Kind), {Name});
   });
 }
 
 void TFileSecurityStore::DeleteName(TNameKind Kind, const std::string &Name) {
-  WithStore([&](TEIniFile &Store) {
+  WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     if (Kind == TNameKind::Group) {
       if (const auto User = FirstMemberOfGroup(Store, Name)) {
         throw ESecurityRefused("group " + Name + " is in use: user " + *User + " is in it");
@@ -155,7 +160,7 @@ void TFileSecurityStore::DeleteName(TNameKind Kind, const std::string &Name) {
 
 void TFileSecurityStore::AddMember(TMembership Membership, const std::string &Holder,
                                    const std::string &Member) {
-  WithStore([&](TEIniFile &Store) {
+  WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     RequireListed(Store, HolderKind(Membership), Holder);
     RequireListed(Store, MemberKind(Membership), Member);
     const std::string Section = MemberSection(Membership, Holder);
@@ -169,7 +174,7 @@ void TFileSecurityStore::AddMember(TMembership Membership, const std::string &Ho
 
 void TFileSecurityStore::RemoveMember(TMembership Membership, const std::string &Holder,
                                       const std::string &Member) {
-  WithStore([&](TEIniFile &Store) {
+  WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     if (WithdrawFromMemberList(Store, MemberSection(Membership, Holder),
                                ListOf(MemberKind(Membership)), {Member}) == 0) {
       throw ESecurityRefused(Describe(Membership, Holder, Member, " is not listed for "));
@@ -178,21 +183,22 @@ void TFileSecurityStore::RemoveMember(TMembership Membership, const std::string 
 }
 
 void TFileSecurityStore::SetPassword(const std::string &UserName, const std::string &Password) {
-  WithStore([&](TEIniFile &Store) {
+  WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     RequireListed(Store, TNameKind::User, UserName);
     SetUserPassword(Store, UserName, Password);
   });
 }
 
 void TFileSecurityStore::SetAdministrator(const std::string &UserName, bool Administrator) {
-  WithStore([&](TEIniFile &Store) {
+  WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     RequireListed(Store, TNameKind::User, UserName);
     quorsec::SetAdministrator(Store, UserName, Administrator);
   });
 }
 
 bool TFileSecurityStore::SeedAdministratorIfNoUsers() {
-  return WithStore([&](TEIniFile &Store) { return quorsec::SeedAdministratorIfNoUsers(Store); });
+  return WithStore<TStoreAccess::Write>(
+      [&](TEIniFile &Store) { return quorsec::SeedAdministratorIfNoUsers(Store); });
 }
 
 }  // namespace quorsec

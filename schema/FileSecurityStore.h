@@ -36,8 +36,9 @@ class TFileSecurityStore final : public TSecurityStore {
 
  private:
   // Opens the store, hands it to Work and releases it; a throw from Work leaves it unsaved only
-  // when Work changed nothing, so every refusal is made before the first write.
-  template <class TWork>
+  // when Work changed nothing, so every refusal is made before the first write. A reading store
+  // shares the file with other readers.
+  template <TStoreAccess Access, class TWork>
   auto WithStore(TWork Work);
 
   std::string FPath, FKey;
