@@ -31,6 +31,23 @@ def timed(argv):
     return elapsed, result.returncode
 
 
+def median_times(commands, expected, runs):
+    """Runs each command RUNS times, interleaved, after three rounds that warm the caches and the
+    binaries; returns the median milliseconds by name. Ends the program when a command exits
+    with other than its expected code."""
+    times = {name: [] for name in commands}
+    for _ in range(3):
+        for argv in commands.values():
+            timed(argv)
+    for _ in range(runs):
+        for name, argv in commands.items():
+            elapsed, code = timed(argv)
+            if code != expected[name]:
+                sys.exit(f"{name} exited {code}")
+            times[name].append(elapsed)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
 def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
@@ -52,18 +69,7 @@ def main():
                 "ab": [floors, "rewrite", copy, KEY],
                 "logon": [admin, "logon", data, USER, "--password", "secret", "--key", KEY],
             }
-            expected = {"a": 0, "test": 1, "ab": 0, "logon": 0}
-            times = {name: [] for name in commands}
-            for _ in range(3):  # warm the page cache and the binaries
-                for argv in commands.values():
-                    timed(argv)
-            for _ in range(runs):
-                for name, argv in commands.items():
-                    elapsed, code = timed(argv)
-                    if code != expected[name]:
-                        sys.exit(f"{name} exited {code}")
-                    times[name].append(elapsed)
-            m = {name: statistics.median(values) for name, values in times.items()}
+            m = median_times(commands, {"a": 0, "test": 1, "ab": 0, "logon": 0}, runs)
             print(f"{users:>6} {m['a']:>8.2f} {m['test']:>8.2f} {m['test'] / m['a']:>6.2f} "
                   f"{m['ab']:>9.2f} {m['logon']:>9.2f} {m['logon'] / m['ab']:>6.2f}")
     finally:

@@ -9,6 +9,8 @@ packages=(
   libqt6opengl6-dev  # Qt's Designer CMake package needs it, for our Designer plugin
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Server mode: the C client library, and a server (pgcrypto ships with it) for the tests
+  libpq-dev postgresql postgresql-contrib
   clang-14 libclang-rt-14-dev
   clang-format  # scripts/check-format.sh
   fonts-dejavu-core fonts-liberation

@@ -94,15 +94,24 @@ std::optional<std::tm> ParseWhole(const std::string &Text, const std::string &Fo
 }  // namespace
 
 TDateTime Now() {
-  const auto Clock = system_clock::now();
-  const std::time_t Seconds = system_clock::to_time_t(Clock);
+  const auto Milliseconds = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
+  return UnixTimeToDateTime(static_cast<double>(Milliseconds.count()) / 1000.0);
+}
+
+TDateTime UnixTimeToDateTime(double Seconds) {
+  const double Whole = std::floor(Seconds);
+  const auto WholeSeconds = static_cast<std::time_t>(Whole);
   std::tm Local{};
-  localtime_r(&Seconds, &Local);
-  const auto Milliseconds = duration_cast<milliseconds>(Clock.time_since_epoch()).count() % 1000;
+  localtime_r(&WholeSeconds, &Local);
   // A leap second reads as the last regular second of its minute.
   return EncodeDateTime(Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday, Local.tm_hour,
                         Local.tm_min, std::min(Local.tm_sec, 59)) +
-         static_cast<double>(Milliseconds) / MillisecondsPerDay;
+         (Seconds - Whole) * 1000.0 / MillisecondsPerDay;
+}
+
+double DateTimeToUnixTime(TDateTime Value) {
+  std::tm Local = ToTm(DecodeDateTime(Value));
+  return static_cast<double>(std::mktime(&Local));
 }
 
 TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {

@@ -24,6 +24,11 @@ struct TDateTimeParts {
 // The local clock, with milliseconds.
 TDateTime Now();
 
+// Seconds since 1970-01-01 00:00 UTC, as a server keeps instants, and back, in local time.
+TDateTime UnixTimeToDateTime(double Seconds);
+// Milliseconds are dropped.
+double DateTimeToUnixTime(TDateTime Value);
+
 // Throws EConvertError when the fields name no real moment (February 30, hour 24, ...).
 TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second);
 // Milliseconds are dropped; a value within half a millisecond of the next second counts as that

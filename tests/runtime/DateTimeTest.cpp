@@ -159,20 +159,34 @@ TEST_F(DateTimeCLocale, NowRoundTripsToTheSecond) {
 }
 
 // A fixed zone five and a half hours east of UTC, written as a POSIX rule so no zone files are
-// needed.
+// needed; the zone the process had comes back when the scope ends.
+class TIndianStandardLikeZone {
+ public:
+  TIndianStandardLikeZone() {
+    if (const char *Saved = std::getenv("TZ")) FPrevious = Saved;
+    setenv("TZ", "XST-5:30", 1);
+    tzset();
+  }
+  ~TIndianStandardLikeZone() {
+    if (FPrevious)
+      setenv("TZ", FPrevious->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> FPrevious;
+};
+
 TEST(DateTimeNow, IsLocalWallTime) {
-  const char *Saved = std::getenv("TZ");
-  const std::optional<std::string> PreviousZone =
-      Saved ? std::optional<std::string>(Saved) : std::nullopt;
-  setenv("TZ", "XST-5:30", 1);
-  tzset();
-  const std::time_t Utc = std::time(nullptr);
-  const TDateTime Local = Now();
-  if (PreviousZone)
-    setenv("TZ", PreviousZone->c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+  std::time_t Utc = 0;
+  TDateTime Local = 0;
+  {
+    const TIndianStandardLikeZone Zone;
+    Utc = std::time(nullptr);
+    Local = Now();
+  }
 
   const std::time_t Shifted = Utc + 5 * 3600 + 30 * 60;
   std::tm Expected{};
@@ -182,6 +196,29 @@ TEST(DateTimeNow, IsLocalWallTime) {
                      Expected.tm_hour, Expected.tm_min, Expected.tm_sec);
   // The two clock readings may straddle a second boundary.
   EXPECT_NEAR(Local, ExpectedValue, 2 * OneSecond);
+}
+
+TEST(DateTimeUnixTime, IsLocalWallTimeBothWays) {
+  const struct {
+    double Seconds;
+    TDateTimeParts Local;
+    double Milliseconds;
+  } Cases[] = {
+      {0.0, {1970, 1, 1, 5, 30, 0}, 0},
+      {1797000000.25, {2026, 12, 11, 20, 10, 0}, 250},
+      {-315576000.0, {1960, 1, 1, 17, 30, 0}, 0},
+  };
+  const TIndianStandardLikeZone Zone;
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.Seconds);
+    const TDateTime Value = UnixTimeToDateTime(Case.Seconds);
+    const TDateTimeParts &P = Case.Local;
+    EXPECT_NEAR(Value,
+                EncodeDateTime(P.Year, P.Month, P.Day, P.Hour, P.Minute, P.Second) +
+                    Case.Milliseconds / 86'400'000.0,
+                OneSecond / 10000);
+    EXPECT_EQ(DateTimeToUnixTime(Value), std::floor(Case.Seconds));
+  }
 }
 
 struct TLocaleCase {

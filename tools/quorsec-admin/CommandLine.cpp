@@ -87,6 +87,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
       SetKey(ReadKeyFile(NextValue()));
     } else if (Argument == "--password") {
       Line.Password = NextValue();
+    } else if (Argument == "--since") {
+      Line.Since = NextValue();
     } else if (Argument == "--lock-wait") {
       Line.LockWait = LockWaitOperand(NextValue());
     } else if (Argument == "--admin") {

@@ -34,6 +34,7 @@ struct TCommandLine {
   std::vector<std::string> Operands;
   std::string FileKey;  // the empty key when neither --key nor --key-file is given
   std::optional<std::string> Password;
+  std::optional<std::string> Since;  // audit: the oldest time to list
   bool Admin = false;
   bool Help = false;
   // How long to wait for another process's lock on the file (--lock-wait SECONDS).

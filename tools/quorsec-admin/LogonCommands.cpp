@@ -3,6 +3,7 @@
 #include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tools/quorsec-admin/AdminCommands.h"
+#include "tools/quorsec-admin/LogonReply.h"
 #include "tools/quorsec-admin/MasterLists.h"
 #include "tools/quorsec-admin/OperandChecks.h"
 
@@ -30,20 +31,15 @@ void Passwd(const TCommandLine &Line, std::ostream &) {
   Store.Release();
 }
 
-// A refusal is an error line on standard error, so standard output only ever carries "ok ...".
 void Logon(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {.Password = true});
   const std::string &Name = NameOperand(Line, 1, "user name");
   const std::string Password = PasswordOperand(Line);
   TEIniFile Store = OpenExistingStore(Line);  // nobody can log on to a missing file
   const TLogonResult Result = CheckLogon(Store, Name, Password);
-  if (Result.Outcome != TLogonOutcome::Accepted) {
-    std::string Reason = LogonRefusalMessage(Result.Outcome);
-    if (!Reason.empty() && Reason.back() == '\xFE') Reason.pop_back();  // a dialog's marker only
-    throw ERefused(Reason);
-  }
+  RefuseUnlessAccepted(Result);
   Store.Release();
-  Out << "ok " << Result.AccessCount << ' ' << DateTimeToStr(Result.PreviousAccess) << '\n';
+  PrintAcceptedLogon(Result, Out);
 }
 
 // Released unchanged, so the file is never rewritten.
@@ -54,8 +50,7 @@ void TestAccess(const TCommandLine &Line, std::ostream &Out) {
   TEIniFile Store = OpenStoreToRead(Line);
   const bool Allowed = UserMayPerform(Store, User, Action);
   Store.Release();
-  Out << (Allowed ? "yes" : "no") << '\n';
-  if (!Allowed) throw ERefused("user " + User + " may not perform action " + Action);
+  ReplyToAccessTest(Allowed, User, Action, Out);
 }
 
 const TCommand Commands[] = {

@@ -20,6 +20,7 @@ void RefuseTooLong(const std::string &What, const std::string &Text) {
 void CheckExtraOptions(const TCommandLine &Line, TExtraOptions Takes) {
   if (Line.Password && !Takes.Password) throw EUsageError(Line.Command + " takes no --password");
   if (Line.Admin && !Takes.Admin) throw EUsageError(Line.Command + " takes no --admin");
+  if (Line.Since && !Takes.Since) throw EUsageError(Line.Command + " takes no --since");
 }
 
 const std::string &NameOperand(const TCommandLine &Line, std::size_t Index,

@@ -13,9 +13,11 @@ namespace quorsec {
 struct TExtraOptions {
   bool Password = false;
   bool Admin = false;
+  bool Since = false;
 };
 
-// Throws EUsageError when --password or --admin is given to a command that does not take it.
+// Throws EUsageError when --password, --admin or --since is given to a command that does not take
+// it.
 void CheckExtraOptions(const TCommandLine &Line, TExtraOptions Takes);
 
 // The operand at Index, taken as a name. What ("user name", "action name" ...) names it in the

@@ -6,6 +6,8 @@
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/InOutError.h"
+#include "schema/SecurityStore.h"
+#include "server/ServerUri.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Command.h"
 
@@ -14,8 +16,8 @@ namespace {
 
 std::vector<TCommand> AllCommands() {
   std::vector<TCommand> All;
-  for (const auto &Group :
-       {StoreCommands(), ListCommands(), MemberCommands(), LogonCommands(), RepairCommands()}) {
+  for (const auto &Group : {StoreCommands(), ListCommands(), MemberCommands(), LogonCommands(),
+                            RepairCommands(), ServerAdminCommands()}) {
     All.insert(All.end(), Group.begin(), Group.end());
   }
   return All;
@@ -45,7 +47,12 @@ read (they need only the right to read the file), alone for the others. One that
 longer than --lock-wait seconds (default 5, decimals allowed) for another process's lock
 gives up (exit 3). Only a regular file is read or written: a FIFO, device, directory or
 socket is refused (exit 3), and a new file is never created through a symbolic link.
-Exit codes: 0 done, 1 not found or refused, 2 usage error, 3 file error.
+A FILE that begins with postgresql:// or postgres:// is a server (a libpq connection URI;
+libpq's environment and password file apply, the file key is unused). The record commands
+(dump, get, set, delete, check, repair) refuse a server: it holds no records. A server that
+cannot be reached, refuses the connection or lacks schema quorsec is an error naming it (exit 3).
+audit --since takes any time the server reads, e.g. "2026-12-01 08:00".
+Exit codes: 0 done, 1 not found or refused, 2 usage error, 3 file or server error.
 )";
 }
 
@@ -54,6 +61,16 @@ const TCommand *FindCommand(const std::vector<TCommand> &Commands, const std::st
     if (Command.Name == Name) return &Command;
   }
   return nullptr;
+}
+
+// A FILE that is a server URI takes the server's command of the same name; the commands for
+// servers only check their operands themselves.
+const TCommand &ForOperand(const TCommand &Command, const std::string &Operand) {
+  if (!IsServerUri(Operand)) return Command;
+  for (const TCommand &OnServer : ServerCommands()) {
+    if (OnServer.Name == Command.Name) return OnServer;
+  }
+  return Command;
 }
 
 int Run(const std::vector<std::string> &Arguments) {
@@ -75,8 +92,10 @@ int Run(const std::vector<std::string> &Arguments) {
       throw EUsageError("usage: quorsec-admin " + std::string(Command->Name) + ' ' +
                         std::string(Command->Operands));
     }
-    Subject = Line.Operands.front();
-    Command->Run(Line, std::cout);
+    // A URI may hold a password: messages name the server by host, port and database only.
+    const std::string &Operand = Line.Operands.front();
+    Subject = IsServerUri(Operand) ? ServerDescription(Operand) : Operand;
+    ForOperand(*Command, Operand).Run(Line, std::cout);
     // An answer that did not reach its reader is no answer.
     if (!std::cout.flush()) {
       Subject.clear();
@@ -89,6 +108,11 @@ int Run(const std::vector<std::string> &Arguments) {
     return Fail(ExitRefused, Error.what());
   } catch (const EInvalidEntry &Error) {
     return Fail(ExitRefused, Error.what());
+  } catch (const ESecurityRefused &Error) {
+    return Fail(ExitRefused, Error.what());
+  } catch (const EStoreUnavailable &Error) {
+    Subject.clear();  // the error names its server
+    return Fail(ExitFileError, Error.what());
   } catch (const EFileError &Error) {
     return Fail(ExitFileError, Error.what());
   } catch (const EInOutError &Error) {

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the server tests against a throwaway PostgreSQL cluster: pg_virtualenv (postgresql-common)
+# creates it on a free port, as root or not, and drops it when the tests end, pass or fail.
+# Usage: scripts/test-server.sh [BUILD_DIR]   (default: build, already built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+if ! command -v pg_virtualenv >/dev/null; then
+  echo "test-server: pg_virtualenv not found (Debian package postgresql-common)" >&2
+  exit 1
+fi
+# Inside, libpq's PGHOST, PGPORT, PGUSER and PGPASSWORD name the new cluster's superuser.
+pg_virtualenv bash -c '
+  set -euo pipefail
+  export QUORSEC_TEST_SERVER="postgresql://${PGUSER}@${PGHOST}:${PGPORT}/${PGDATABASE}"
+  ctest --test-dir "$1" -R "^Server" --output-on-failure -j1
+' test-server "$build"

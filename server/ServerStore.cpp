@@ -1,0 +1,156 @@
+#include "server/ServerStore.h"
+
+#include <stdexcept>
+
+#include "platform/runtime/DateTime.h"
+#include "server/ServerQueries.h"
+#include "server/Workstation.h"
+
+namespace quorsec {
+
+namespace {
+
+std::string BoolParam(bool Value) {
+  return Value ? "true" : "false";
+}
+
+bool BoolField(const TPgResult &Result) {
+  return Result.Text(0, 0) == "t";
+}
+
+// The names the schema's functions give a member list.
+std::string MembershipParam(TMembership Membership) {
+  switch (Membership) {
+    case TMembership::UserGroups:
+      return "user groups";
+    case TMembership::UserActions:
+      return "user actions";
+    case TMembership::GroupActions:
+      return "group actions";
+  }
+  return "";
+}
+
+TLogonOutcome OutcomeFrom(const std::string &Outcome) {
+  if (Outcome == "accepted") return TLogonOutcome::Accepted;
+  if (Outcome == "no users") return TLogonOutcome::NoUsersDefined;
+  if (Outcome == "user not found") return TLogonOutcome::UserNotFound;
+  if (Outcome == "password incorrect") return TLogonOutcome::PasswordIncorrect;
+  throw std::runtime_error("the server answered a logon with \"" + Outcome + "\"");
+}
+
+}  // namespace
+
+TServerStore::TServerStore(const std::string &Uri) : FConnection(Uri) {}
+
+TStrings TServerStore::Column(const TPgResult &Result) const {
+  TStrings Values;
+  Values.reserve(static_cast<std::size_t>(Result.Rows()));
+  for (int Row = 0; Row < Result.Rows(); ++Row) Values.push_back(Result.Text(Row, 0));
+  return Values;
+}
+
+TLogonResult TServerStore::LogOn(const std::string &UserName, const std::string &Password) {
+  FSessionToken.reset();  // whoever logged on before is no longer the one at this workstation
+  const TPgResult Row =
+      FConnection.Exec(Sql::LogOn, {UserName, Password, WorkstationHostName(), WorkstationUser()});
+  TLogonResult Result;
+  Result.Outcome = OutcomeFrom(Row.Text(0, 0));
+  if (Result.Outcome == TLogonOutcome::Accepted) {
+    Result.AccessCount = static_cast<std::int32_t>(std::stol(Row.Text(0, 1)));
+    Result.PreviousAccess = UnixTimeToDateTime(std::stod(Row.Text(0, 2)));
+    FSessionToken = Row.Text(0, 3);
+  }
+  return Result;
+}
+
+bool TServerStore::ChangePassword(const std::string &UserName, const std::string &OldPassword,
+                                  const std::string &NewPassword) {
+  return BoolField(FConnection.Exec(
+      Sql::ChangePassword,
+      {UserName, OldPassword, NewPassword, WorkstationHostName(), WorkstationUser()}));
+}
+
+bool TServerStore::MayPerform(const std::string &UserName, const std::string &Action) {
+  return BoolField(FConnection.Exec(Sql::MayPerform, {UserName, Action}));
+}
+
+std::unordered_set<std::string> TServerStore::GrantedActions(const std::string &UserName) {
+  const TStrings Actions = Column(FConnection.Exec(Sql::GrantedActions, {UserName}));
+  return {Actions.begin(), Actions.end()};
+}
+
+bool TServerStore::IsAdministrator(const std::string &UserName) {
+  return BoolField(FConnection.Exec(Sql::IsAdministrator, {UserName}));
+}
+
+std::int64_t TServerStore::ChangeSerial() {
+  return std::stoll(FConnection.Exec(Sql::ChangeSerial).Text(0, 0));
+}
+
+TStrings TServerStore::Names(TNameKind Kind) {
+  return Column(FConnection.Exec(Sql::Names, {std::string(Noun(Kind))}));
+}
+
+TStrings TServerStore::Members(TMembership Membership, const std::string &Holder) {
+  return Column(FConnection.Exec(Sql::Members, {MembershipParam(Membership), Holder}));
+}
+
+void TServerStore::AddUser(const std::string &UserName, const std::string &Password,
+                           bool Administrator) {
+  FConnection.Exec(Sql::AddUser, {FSessionToken, UserName, Password, BoolParam(Administrator)});
+}
+
+void TServerStore::AddName(TNameKind Kind, const std::string &Name) {
+  if (Kind == TNameKind::User) throw std::invalid_argument("a user is added with a password");
+  FConnection.Exec(Sql::AddName, {FSessionToken, std::string(Noun(Kind)), Name});
+}
+
+void TServerStore::DeleteName(TNameKind Kind, const std::string &Name) {
+  FConnection.Exec(Sql::DeleteName, {FSessionToken, std::string(Noun(Kind)), Name});
+}
+
+void TServerStore::AddMember(TMembership Membership, const std::string &Holder,
+                             const std::string &Member) {
+  FConnection.Exec(Sql::AddMember, {FSessionToken, MembershipParam(Membership), Holder, Member});
+}
+
+void TServerStore::RemoveMember(TMembership Membership, const std::string &Holder,
+                                const std::string &Member) {
+  FConnection.Exec(Sql::RemoveMember, {FSessionToken, MembershipParam(Membership), Holder, Member});
+}
+
+void TServerStore::SetPassword(const std::string &UserName, const std::string &Password) {
+  FConnection.Exec(Sql::SetPassword, {FSessionToken, UserName, Password});
+}
+
+void TServerStore::SetAdministrator(const std::string &UserName, bool Administrator) {
+  FConnection.Exec(Sql::SetAdministrator, {FSessionToken, UserName, BoolParam(Administrator)});
+}
+
+bool TServerStore::SeedAdministratorIfNoUsers() {
+  return BoolField(FConnection.Exec(Sql::Seed));
+}
+
+std::vector<TAuditEntry> TServerStore::Audit(const std::string &Since) {
+  const TPgResult Rows = FConnection.Exec(Sql::AuditSince, {FSessionToken, Since});
+  std::vector<TAuditEntry> Entries;
+  for (int Row = 0; Row < Rows.Rows(); ++Row) {
+    Entries.push_back({Rows.Text(Row, 0), Rows.Text(Row, 1), Rows.Text(Row, 2), Rows.Text(Row, 3),
+                       Rows.Text(Row, 4), Rows.Text(Row, 5), Rows.Text(Row, 6)});
+  }
+  return Entries;
+}
+
+void TServerStore::BeginImport() {
+  FConnection.Exec(Sql::BeginImport);
+}
+
+void TServerStore::SetLogonRecord(const std::string &UserName, std::int32_t Count,
+                                  std::optional<TDateTime> LastAccess) {
+  TPgParam Last;
+  if (LastAccess) Last = std::to_string(DateTimeToUnixTime(*LastAccess));
+  FConnection.Exec(Sql::SetLogonRecord, {UserName, std::to_string(Count), Last});
+}
+
+}  // namespace quorsec
