@@ -542,6 +542,14 @@ TEST(SaveReliability, CheckReportsACutShortLastRecordAndWhatIsNoRegularFile) {
       << Both.Err;
   EXPECT_EQ(ReadBytes(File), Bytes);
 
+  // Zeros are what a crashed file system leaves, not what a wrong key reads.
+  const std::vector<std::uint8_t> Zeros(3 * RecordFormat::RecordSize, 0);
+  WriteBytes(File, Zeros);
+  const TRunResult Zeroed = Admin({"check", File}, "");
+  EXPECT_EQ(Zeroed.ExitCode, 1);
+  EXPECT_NE(Zeroed.Err.find("nothing but zero bytes"), std::string::npos) << Zeroed.Err;
+  EXPECT_EQ(ReadBytes(File), Zeros);
+
   const std::string Fifo = Dir.File("fifo");
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0666), 0);
   const TRunResult Special = Admin({"check", Fifo}, "");

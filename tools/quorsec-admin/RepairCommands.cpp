@@ -1,7 +1,10 @@
 // check and repair: records that no save could have written, found and dropped; lists whose
 // count claims items they do not hold, found and closed.
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "EIniFile/RecordFormat.h"
 #include "EIniFile/RecordScan.h"
@@ -62,6 +65,22 @@ std::vector<std::string> ListFaults(const TCommandLine &Line, std::ostream &Out)
   return Found;
 }
 
+const char *const ZeroFilledMessage =
+    "the file holds nothing but zero bytes: it is damaged (as a crash of its file system may "
+    "leave it), not read under another key; restore it from a backup";
+
+// Whether every byte of the file is 0, read a chunk at a time. A file system that lost a file's
+// blocks in a crash may leave it so; under a wrong key it would be garbage, not zeros.
+bool HoldsOnlyZeroBytes(const std::string &Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::vector<char> Chunk(1 << 16);
+  while (In.read(Chunk.data(), static_cast<std::streamsize>(Chunk.size())) || In.gcount() > 0) {
+    const auto End = Chunk.begin() + In.gcount();
+    if (std::any_of(Chunk.begin(), End, [](char Byte) { return Byte != 0; })) return false;
+  }
+  return !In.bad();
+}
+
 // Record by record, keeping nothing: a file of any size, junk included, is checked in little
 // memory. The first pass only looks for the proof that the key opens the file. Returns what was
 // found, for the closing line; Damaged counts the damaged records.
@@ -74,7 +93,10 @@ std::vector<std::string> RecordFaults(const TCommandLine &Line, const std::strin
     KeyProved = ProvesFileKey(Record.Section, Record.Damage != nullptr);
     return !KeyProved;
   });
-  if (AnyRecord && !KeyProved) throw EFileError(WrongFileKeyMessage + " (wrong --key?)");
+  if (AnyRecord && !KeyProved) {
+    if (HoldsOnlyZeroBytes(Path)) throw ERefused(ZeroFilledMessage);
+    throw EFileError(WrongFileKeyMessage + " (wrong --key?)");
+  }
   Damaged = 0;
   Scan.Run([&](const TScannedRecord &Record) {
     if (Record.Damage != nullptr) {
