@@ -9,6 +9,7 @@ packages=(
   libqt6opengl6-dev  # Qt's Designer CMake package needs it, for our Designer plugin
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsodium-dev  # hashed passwords (schema/PasswordHash)
   clang-14 libclang-rt-14-dev
   clang-format  # scripts/check-format.sh
   fonts-dejavu-core fonts-liberation
