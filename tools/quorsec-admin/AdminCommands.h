@@ -9,7 +9,7 @@ namespace quorsec {
 
 std::span<const TCommand> ListCommands();    // users, groups, actions, add-*, delete-*
 std::span<const TCommand> MemberCommands();  // grant, revoke, join, leave, allow, disallow
-std::span<const TCommand> LogonCommands();   // seed, passwd, logon, test-access
+std::span<const TCommand> LogonCommands();   // seed, passwd, logon, test-access, unlock, rehash
 std::span<const TCommand> RepairCommands();  // check, repair
 
 }  // namespace quorsec

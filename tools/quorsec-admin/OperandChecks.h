@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "schema/AccountPolicy.h"
 #include "tools/quorsec-admin/CommandLine.h"
 
 namespace quorsec {
@@ -13,10 +14,15 @@ namespace quorsec {
 struct TExtraOptions {
   bool Password = false;
   bool Admin = false;
+  bool Hash = false;
+  bool Lockout = false;  // --max-refused, --lockout-minutes, --max-password-age
 };
 
-// Throws EUsageError when --password or --admin is given to a command that does not take it.
+// Throws EUsageError when an option is given to a command that does not take it.
 void CheckExtraOptions(const TCommandLine &Line, TExtraOptions Takes);
+
+// The account policy the command line asks for.
+TAccountPolicy PolicyFrom(const TCommandLine &Line);
 
 // The operand at Index, taken as a name. What ("user name", "action name" ...) names it in the
 // library's message when it is too long, which is thrown as ERefused.
