@@ -117,19 +117,21 @@ TEST_F(PolicyCommands, PolicyOptionsAreCheckedBeforeAnythingIsWritten) {
   const auto Before = ReadBytes(File);
   struct {
     std::vector<std::string> Arguments;
+    int ExitCode;
     std::string ErrMentions;
   } Cases[] = {
-      {{"dump", "--hash"}, "dump takes no --hash"},
-      {{"unlock", "ann", "--max-refused", "3"}, "unlock takes no --max-refused"},
-      {{"logon", "ann", "--password", "pw", "--max-refused", "x"}, "whole number"},
-      {{"logon", "ann", "--password", "pw", "--lockout-minutes", "-1"}, "whole number"},
-      {{"logon", "ann", "--password", "pw", "--max-password-age", "1234567"}, "whole number"},
-      {{"passwd", "ann", "--password", "$argon2id$x"}, "cannot begin with $argon2id$"},
+      {{"dump", "--hash"}, 2, "dump takes no --hash"},
+      {{"unlock", "ann", "--max-refused", "3"}, 2, "unlock takes no --max-refused"},
+      {{"logon", "ann", "--password", "pw", "--max-refused", "x"}, 2, "whole number"},
+      {{"logon", "ann", "--password", "pw", "--lockout-minutes", "-1"}, 2, "whole number"},
+      {{"logon", "ann", "--password", "pw", "--max-password-age", "1234567"}, 2, "whole number"},
+      {{"passwd", "ann", "--password", "$argon2id$x"}, 1, "cannot begin with $argon2id$"},
+      {{"add-user", "bob", "--password", "$argon2id$x"}, 1, "cannot begin with $argon2id$"},
   };
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.ErrMentions);
     const TRunResult Result = Admin(File, Case.Arguments);
-    EXPECT_NE(Result.ExitCode, 0);
+    EXPECT_EQ(Result.ExitCode, Case.ExitCode);
     EXPECT_NE(Result.Err.find(Case.ErrMentions), std::string::npos) << Result.Err;
     EXPECT_EQ(ReadBytes(File), Before);
   }

@@ -69,7 +69,7 @@ void AddUserCommand(const TCommandLine &Line, std::ostream &) {
   const std::string &Name = NewName(Line, UserList);
   // Read before the store is opened, so a slow typist does not widen the window in which another
   // process's save could be overwritten.
-  const std::string Password = PasswordOperand(Line);
+  const std::string Password = NewPasswordOperand(Line);
   TEIniFile Store = OpenStore(Line);
   if (IsListed(Store, UserList, Name)) throw ERefused(Named(UserList, Name) + " exists already");
   AddUser(Store, Name, Password, Line.Admin, PolicyFrom(Line));

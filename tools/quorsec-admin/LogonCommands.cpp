@@ -27,7 +27,7 @@ void Seed(const TCommandLine &Line, std::ostream &) {
 void Passwd(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {.Password = true, .Hash = true});
   const std::string &Name = NameOperand(Line, 1, "user name");
-  const std::string Password = PasswordOperand(Line);  // before the store opens, as add-user
+  const std::string Password = NewPasswordOperand(Line);  // before the store opens, as add-user
   TEIniFile Store = OpenStore(Line);
   RequireListed(Store, UserList, Name);
   SetUserPassword(Store, Name, Password, PolicyFrom(Line));

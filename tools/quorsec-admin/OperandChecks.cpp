@@ -49,4 +49,14 @@ std::string PasswordOperand(const TCommandLine &Line) {
   return Password;
 }
 
+std::string NewPasswordOperand(const TCommandLine &Line) {
+  std::string Password = PasswordOperand(Line);
+  try {
+    CheckStorablePassword(Password, PolicyFrom(Line));
+  } catch (const EPasswordLooksHashed &Error) {
+    throw ERefused(Error.what());
+  }
+  return Password;
+}
+
 }  // namespace quorsec

@@ -31,5 +31,8 @@ const std::string &NameOperand(const TCommandLine &Line, std::size_t Index,
 
 // The password the command works with (see PasswordFrom); ERefused when it is too long.
 std::string PasswordOperand(const TCommandLine &Line);
+// The same for a password to be stored under the command line's policy: also ERefused for a
+// plain one that would read back as a hash.
+std::string NewPasswordOperand(const TCommandLine &Line);
 
 }  // namespace quorsec
