@@ -85,6 +85,18 @@ TEST_F(AccountPolicyTest, AHashedPasswordLogsOnAndNoHashIsComparedAsText) {
   EXPECT_NE(Store.ReadString("User_Anna", "Password", ""), Stored);
 }
 
+TEST_F(AccountPolicyTest, TheHashOfTheLongestNameFitsInOneRecord) {
+  const std::string Longest(MaxNameLength, 'n');
+  TAccountPolicy Moderate;  // the shipped cost writes the longest string
+  Moderate.HashPasswords = true;
+  AddUser(Store, Longest, std::string(MaxNameLength, 'p'), true, Moderate);
+  Store.Release();
+  const TEIniFile Reread(Dir.File("Sec.Dat"), "");
+  const std::string Stored = Reread.ReadString(Schema::UserSection(Longest), "Password", "");
+  EXPECT_TRUE(Stored.starts_with("$argon2id$v=19$m=262144,t=3,p=1$")) << Stored;
+  EXPECT_TRUE(PasswordMatches(Stored, std::string(MaxNameLength, 'p')));
+}
+
 TEST_F(AccountPolicyTest, AStoredStringNoHashCouldBeMatchesNothing) {
   for (const std::string &Stored :
        {std::string("$argon2id$"), std::string("$argon2id$v=19$m=65536,t=2,p=1$junk"),
