@@ -15,14 +15,14 @@ std::string WrongFileKeyText(const std::string &Path) {
          "\".";
 }
 
-std::string LogonRefusalText(TLogonOutcome Outcome, const std::string &Path) {
-  switch (Outcome) {
+std::string LogonRefusalText(const TLogonResult &Result, const std::string &Path) {
+  switch (Result.Outcome) {
     case TLogonOutcome::WrongFileKey:
       return WrongFileKeyText(Path);
     case TLogonOutcome::UserListLost:
       return LostUserListMessage(Path);
     default:
-      return LogonRefusalMessage(Outcome);
+      return LogonRefusalMessage(Result);
   }
 }
 

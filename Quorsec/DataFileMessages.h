@@ -23,6 +23,6 @@ std::string WrongFileKeyText(const std::string &Path);
 
 // The message a refused logon shows: the data file's own refusals name Path, the others are the
 // logon's texts (LogonRefusalMessage).
-std::string LogonRefusalText(TLogonOutcome Outcome, const std::string &Path);
+std::string LogonRefusalText(const TLogonResult &Result, const std::string &Path);
 
 }  // namespace quorsec

@@ -1,6 +1,7 @@
 #include "Quorsec/Quorsec.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Quorsec/ActionGuard.h"
 #include "Quorsec/DataFileMessages.h"
@@ -78,12 +79,15 @@ bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APa
   TEIniFile Store = OpenStore();
   // The user list is read from the store this logon holds: a second store would load the whole
   // file again for an answer the lock keeps the same.
-  const TLogonResult Result = CheckLogon(Store, AUserName, APassword);
+  const TLogonResult Result = CheckLogon(Store, AUserName, APassword, {}, Now, FPolicy);
   // Saved before the logon takes effect: a logon whose record cannot be written does not count.
   // Released before a refusal is shown, too: its message box may stay up for a long time.
   Store.Release();
+  if (Result.Outcome == TLogonOutcome::PasswordExpired && FShowUserInterface) {
+    return RenewExpiredPassword(AUserName);
+  }
   if (Result.Outcome != TLogonOutcome::Accepted) {
-    if (FShowUserInterface) ShowMessage(LogonRefusalText(Result.Outcome, Path));
+    if (FShowUserInterface) ShowMessage(LogonRefusalText(Result, Path));
     return false;
   }
   FUserLastAccess = Result.PreviousAccess;
@@ -93,6 +97,20 @@ bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APa
   FActive = true;
   emit UserChanged();
   return true;
+}
+
+bool TQuorSecurity::RenewExpiredPassword(const std::string &AUserName) {
+  ShowMessage(LogonRefusalMessage(TLogonOutcome::PasswordExpired));
+  FExpiredUser = AUserName;
+  FRenewedPassword.reset();
+  bool Changed = false;
+  {
+    const TShownForm<TfrmChangePasswd> Shown(this, frmChangePasswd);
+    Changed = Shown.Form().PasswordChanged;
+  }
+  FExpiredUser.clear();
+  const std::optional<std::string> Renewed = std::exchange(FRenewedPassword, std::nullopt);
+  return Changed && Renewed && LogonEx(AUserName, *Renewed);
 }
 
 bool TQuorSecurity::Listed(const TListKind &Kind, const std::string &Name) const {
@@ -160,13 +178,16 @@ bool TQuorSecurity::IsAdministrator() const {
 
 bool TQuorSecurity::ChangePasswordEx(const std::string &OldPassword,
                                      const std::string &NewPassword) {
-  if (FUserName.empty()) return false;
+  // A logon held up by an expired password changes that user's password.
+  const std::string User = FExpiredUser.empty() ? FUserName : FExpiredUser;
+  if (User.empty()) return false;
   CheckNameLength("password", NewPassword);
   TEIniFile Store = OpenStore();
   // Under a wrong key the stored password reads as missing: "Password Incorrect" would mislead.
   if (ReadUnderWrongKey(Store)) throw EDataFileRefused(WrongFileKeyText(GetIniName()));
-  const bool Changed = ChangeUserPassword(Store, FUserName, OldPassword, NewPassword);
+  const bool Changed = ChangeUserPassword(Store, User, OldPassword, NewPassword, FPolicy);
   Store.Release();
+  if (Changed && !FExpiredUser.empty()) FRenewedPassword = NewPassword;
   return Changed;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "EIniFile/TEIniFile.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/ui/TComponent.h"
+#include "schema/AccountPolicy.h"
 
 namespace quorsec {
 
@@ -33,6 +35,11 @@ class TQuorSecurity : public TComponent {
   Q_PROPERTY(bool ShowUserInterface READ ShowUserInterface WRITE setShowUserInterface)
   // How long, in milliseconds, an operation waits for another process's lock on the data file.
   Q_PROPERTY(int LockWait READ LockWait WRITE setLockWait)
+  // The account policy (README, "Account policy"); every part is off by default.
+  Q_PROPERTY(bool HashPasswords READ HashPasswords WRITE setHashPasswords)
+  Q_PROPERTY(int MaxRefusedLogons READ MaxRefusedLogons WRITE setMaxRefusedLogons)
+  Q_PROPERTY(int LockoutMinutes READ LockoutMinutes WRITE setLockoutMinutes)
+  Q_PROPERTY(int MaxPasswordAgeDays READ MaxPasswordAgeDays WRITE setMaxPasswordAgeDays)
 
  public:
   explicit TQuorSecurity(QWidget *Owner = nullptr);
@@ -58,6 +65,24 @@ class TQuorSecurity : public TComponent {
   int LockWait() const { return FLockWait; }
   // A negative wait counts as none.
   void setLockWait(int Milliseconds) { FLockWait = Milliseconds < 0 ? 0 : Milliseconds; }
+  // A new or changed password is stored as an Argon2id string, and a logon replaces a plain
+  // one with its hash.
+  bool HashPasswords() const { return FPolicy.HashPasswords; }
+  void setHashPasswords(bool Value) { FPolicy.HashPasswords = Value; }
+  // Refused logons in a row that lock a user out for LockoutMinutes; 0 (the default) or less:
+  // no lockout.
+  int MaxRefusedLogons() const { return FPolicy.MaxRefusedLogons; }
+  void setMaxRefusedLogons(int Value) { FPolicy.MaxRefusedLogons = Value < 0 ? 0 : Value; }
+  // At least one minute; 30 by default.
+  int LockoutMinutes() const { return FPolicy.LockoutMinutes; }
+  void setLockoutMinutes(int Value) { FPolicy.LockoutMinutes = Value < 1 ? 1 : Value; }
+  // A logon with an older password must change it first; 0 (the default) or less: never.
+  int MaxPasswordAgeDays() const { return FPolicy.MaxPasswordAgeDays; }
+  void setMaxPasswordAgeDays(int Value) { FPolicy.MaxPasswordAgeDays = Value < 0 ? 0 : Value; }
+  // The cost of one hash: libsodium's moderate one unless a test lowers it.
+  void setPasswordHashCost(THashCost Cost) { FPolicy.HashCost = Cost; }
+  // The policy the properties set, which every operation of this component applies.
+  const TAccountPolicy &AccountPolicy() const { return FPolicy; }
 
   // Empty while nobody is logged on.
   const std::string &UserName() const { return FUserName; }
@@ -76,7 +101,9 @@ class TQuorSecurity : public TComponent {
   // Checks the pair; a refusal shows its reason when ShowUserInterface is set. A refusal keeps
   // the earlier user logged on, with Active cleared. A missing data file is refused and not
   // created; a file the key does not open, or whose user list is lost, is refused with a message
-  // naming the file.
+  // naming the file. An expired password (MaxPasswordAgeDays) opens the change-password dialog
+  // for the user first, when ShowUserInterface is set: the logon completes with the new password
+  // and is refused when the dialog is cancelled.
   bool LogonEx(const std::string &AUserName, const std::string &APassword);
   bool UserExist(const std::string &Name) const;
   bool ActionExist(const std::string &Name) const;
@@ -153,6 +180,9 @@ class TQuorSecurity : public TComponent {
   // Whether the logged-on user may open a setup dialog: IsAdministrator(), except that a file the
   // key does not open is said as such and opens nothing.
   bool MayManage() const;
+  // The change-password dialog for a user whose right password has expired; then the logon with
+  // the new one.
+  bool RenewExpiredPassword(const std::string &AUserName);
 
   bool FActive = false;
   bool FAutoIdentify = true;
@@ -165,6 +195,10 @@ class TQuorSecurity : public TComponent {
   TDateTime FUserLastAccess = 0.0;
   std::string FUserName;
   std::string FUserPassword;
+  TAccountPolicy FPolicy;
+  // While an expired password is being changed: whose, and the new one once it is stored.
+  std::string FExpiredUser;
+  std::optional<std::string> FRenewedPassword;
   std::unique_ptr<TGrantCache> FGrants;
   TDataFileWatch *FWatch = nullptr;  // once a window is guarded
   std::vector<std::string> FGuardedNames;

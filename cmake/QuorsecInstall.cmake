@@ -9,6 +9,8 @@ set(QUORSEC_PUBLIC_HEADERS
   Quorsec/Host.h
   Quorsec/Quorsec.h
   Quorsec/MenuCaption.h
+  schema/AccountPolicy.h
+  schema/PasswordHash.h
   EIniFile/EntryTable.h
   EIniFile/TEIniFile.h
   EIniFile/TETextFile.h

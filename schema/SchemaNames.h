@@ -16,6 +16,11 @@ inline const std::string PasswordKey = "Password";
 inline const std::string DefUserKey = "DefUser";
 inline const std::string LastAccessKey = "LastAccess";
 inline const std::string AccessCountKey = "AccessCount";
+// The account policy's entries, written only while its part is switched on; programs that do
+// not know them ignore them.
+inline const std::string RefusedLogonsKey = "RefusedLogonsInARow";
+inline const std::string LockedUntilKey = "LockedUntil";
+inline const std::string PasswordChangedKey = "PasswordChanged";
 
 inline const std::string AdministratorMarker = "MayManage";
 inline const std::string NotAdministratorMarker = "ThisIsATest";

@@ -35,17 +35,18 @@ const std::string &MarkerFor(bool Administrator) {
 }  // namespace
 
 void AddUser(TEIniFile &Store, const std::string &UserName, const std::string &Password,
-             bool Administrator) {
+             bool Administrator, const TAccountPolicy &Policy) {
   CheckEntryFits(UserSection(UserName), DefUserKey, MarkerFor(Administrator));
-  AddUserWithPassword(Store, UserName, Password);
+  AddUserWithPassword(Store, UserName, Password, Policy);
   SetAdministrator(Store, UserName, Administrator);
 }
 
-void AddUserWithPassword(TEIniFile &Store, const std::string &UserName,
-                         const std::string &Password) {
+void AddUserWithPassword(TEIniFile &Store, const std::string &UserName, const std::string &Password,
+                         const TAccountPolicy &Policy) {
   CheckEntryFits(UserSection(UserName), PasswordKey, Password);
+  CheckStorablePassword(Password, Policy);
   AddToMasterList(Store, Lists::Users, UserName);
-  SetUserPassword(Store, UserName, Password);
+  SetUserPassword(Store, UserName, Password, Policy);
 }
 
 void SetAdministrator(TEIniFile &Store, const std::string &UserName, bool Administrator) {
@@ -64,9 +65,10 @@ std::optional<std::string> FirstMemberOfGroup(const TEIniFile &Store, const std:
   return Member;
 }
 
-void SetUserPassword(TEIniFile &Store, const std::string &UserName, const std::string &Password) {
+void SetUserPassword(TEIniFile &Store, const std::string &UserName, const std::string &Password,
+                     const TAccountPolicy &Policy, const TClock &Clock) {
   RequireStillListed(Store, Lists::Users, UserName);
-  Store.WriteString(UserSection(UserName), PasswordKey, Password);
+  StorePassword(Store, UserSection(UserName), Password, Policy, Clock());
 }
 
 bool SeedAdministratorIfNoUsers(TEIniFile &Store) {
@@ -95,8 +97,18 @@ std::string LogonRefusalMessage(TLogonOutcome Outcome) {
       return WrongFileKeyMessage;
     case TLogonOutcome::UserListLost:
       return "the file holds " + LostUserListReason;
+    case TLogonOutcome::Locked:
+      return "This account is locked after too many refused logons.";
+    case TLogonOutcome::PasswordExpired:
+      return "The password has expired and must be changed.";
   }
   return "";
+}
+
+std::string LogonRefusalMessage(const TLogonResult &Result) {
+  if (Result.Outcome != TLogonOutcome::Locked) return LogonRefusalMessage(Result.Outcome);
+  return "This account is locked after too many refused logons, until " +
+         DateTimeToStr(Result.LockedUntil) + ".";
 }
 
 namespace {
@@ -115,7 +127,7 @@ TDateTime PreviousAccessOrNow(const std::string &Text, TDateTime Current) {
 
 TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std::string &Password,
                         const std::function<bool(const std::string &)> &UserExists,
-                        const TClock &Clock) {
+                        const TClock &Clock, const TAccountPolicy &Policy) {
   TLogonResult Result;
   if (ReadUnderWrongKey(Store)) {
     Result.Outcome = TLogonOutcome::WrongFileKey;
@@ -138,12 +150,31 @@ TLogonResult CheckLogon(TEIniFile &Store, const std::string &UserName, const std
     Result.Outcome = TLogonOutcome::BadDataFile;
     return Result;
   }
-  if (Stored != Password) {
+  const TDateTime Current = Clock();
+  const bool Lockout = Policy.MaxRefusedLogons > 0;
+  if (const auto Until = Lockout ? LockedUntil(Store, Section, Current) : std::nullopt) {
+    Result.Outcome = TLogonOutcome::Locked;
+    Result.LockedUntil = *Until;
+    return Result;
+  }
+  if (!PasswordMatches(Stored, Password)) {
     Result.Outcome = TLogonOutcome::PasswordIncorrect;
+    if (const auto Until =
+            Lockout ? CountRefusedLogon(Store, Section, Policy, Current) : std::nullopt) {
+      Result.Outcome = TLogonOutcome::Locked;
+      Result.LockedUntil = *Until;
+    }
+    return Result;
+  }
+  if (Policy.MaxPasswordAgeDays > 0 && PasswordExpired(Store, Section, Policy, Current)) {
+    Result.Outcome = TLogonOutcome::PasswordExpired;
     return Result;
   }
 
-  const TDateTime Current = Clock();
+  if (Lockout) ClearRefusedLogons(Store, Section);
+  if (Policy.HashPasswords && !IsHashedPassword(Stored)) {
+    Store.WriteString(Section, PasswordKey, HashPassword(Password, Policy.HashCost));
+  }
   Result.PreviousAccess = PreviousAccessOrNow(
       Store.ReadString(Section, LastAccessKey, DateTimeToStr(Current)), Current);
   Store.WriteString(Section, LastAccessKey, DateTimeToStr(Current));
@@ -190,10 +221,11 @@ bool UserMayPerform(const TEIniFile &Store, const std::string &UserName,
 }
 
 bool ChangeUserPassword(TEIniFile &Store, const std::string &UserName,
-                        const std::string &OldPassword, const std::string &NewPassword) {
-  const std::string Section = UserSection(UserName);
-  if (Store.ReadString(Section, PasswordKey, NoStoredPassword) != OldPassword) return false;
-  SetUserPassword(Store, UserName, NewPassword);
+                        const std::string &OldPassword, const std::string &NewPassword,
+                        const TAccountPolicy &Policy, const TClock &Clock) {
+  const std::string Stored = Store.ReadString(UserSection(UserName), PasswordKey, NoStoredPassword);
+  if (!PasswordMatches(Stored, OldPassword)) return false;
+  SetUserPassword(Store, UserName, NewPassword, Policy, Clock);
   return true;
 }
 

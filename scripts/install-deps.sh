@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Server mode: the C client library, and a server (pgcrypto ships with it) for the tests
   libpq-dev postgresql postgresql-contrib
+  libsodium-dev  # hashed passwords (schema/PasswordHash)
   clang-14 libclang-rt-14-dev
   clang-format  # scripts/check-format.sh
   fonts-dejavu-core fonts-liberation

@@ -90,11 +90,18 @@ void TfrmDefineUser::cbUserListChange() {
   if (Name.empty()) return;  // the controls go on showing the last user
   const std::string Section = Schema::UserSection(Name);
   TEIniFile Store = Security->OpenStoreToRead();
-  ePassword->setText(ToQString(Store.ReadString(Section, Schema::PasswordKey, "")));
+  ShowStoredPassword(Store.ReadString(Section, Schema::PasswordKey, ""));
   cbIsAdmin->setChecked(IsAdministrator(Store, Name));  // a click writes; this is no click
   ShowMemberList(Store, Section, Lists::Actions, lbActions, lbNotSelectedActions);
   ShowMemberList(Store, Section, Lists::Groups, lbGroups, lbNotSelectedGroups);
   Store.Release();
+}
+
+void TfrmDefineUser::ShowStoredPassword(const std::string &Stored) {
+  // A hash is no password: shown, it could be saved back as the user's password.
+  FShowsHash = IsHashedPassword(Stored);
+  ePassword->setText(FShowsHash ? QString() : ToQString(Stored));
+  ePassword->setPlaceholderText(FShowsHash ? HashedPasswordHint : QString());
 }
 
 void TfrmDefineUser::FormShow() {
@@ -107,11 +114,13 @@ void TfrmDefineUser::FormShow() {
 void TfrmDefineUser::btnChangePasswordClick() {
   const std::string Name = UserName();
   if (Name.empty()) return;  // nobody named, nothing to store
+  // A hashed password stays as it is until a new one is typed.
+  if (FShowsHash && !ePassword->isModified()) return;
   const std::string Password = FromQString(ePassword->text());
   WriteForListedUser([&] {
     TEIniFile Store = Security->OpenStore();
     CheckNameLength("password", Password);
-    SetUserPassword(Store, Name, Password);
+    SetUserPassword(Store, Name, Password, Security->AccountPolicy());
     Store.Release();
   });
 }
@@ -128,7 +137,7 @@ void TfrmDefineUser::btnAddUserClick() {
     return;
   }
   TEIniFile Store = Security->OpenStore();
-  AddUserWithPassword(Store, Name, Password);
+  AddUserWithPassword(Store, Name, Password, Security->AccountPolicy());
   Store.Release();
   FormShow();
 }

@@ -49,7 +49,12 @@ class TfrmDefineUser : public TDialogForm, public Ui::TfrmDefineUser {
   void btnGroupDefClick();
   void cbUserListExit();
 
+  // What the empty password box says while the user's password is stored hashed.
+  inline static const QString HashedPasswordHint = QStringLiteral("(hashed: type a new one)");
+
  private:
+  // Shows the user's stored password, or an empty box marked as hashed for a hash.
+  void ShowStoredPassword(const std::string &Stored);
   // The text of the name box: the user every handler works on.
   std::string UserName() const;
   // The name for a handler that writes under it; throws ENameTooLong for a long one.
@@ -62,6 +67,8 @@ class TfrmDefineUser : public TDialogForm, public Ui::TfrmDefineUser {
   void MoveForNamedUser(const TListKind &Kind,
                         const std::function<void(const TMemberListOf &List)> &Move);
   void ShowGroupActions(Qt::MouseButton Button, const QListWidget *Groups);
+
+  bool FShowsHash = false;  // the shown user's password is stored hashed
 };
 
 // The user setup dialog while it is shown.

@@ -43,15 +43,22 @@ TEST(Component, DefaultsAndPublishedProperties) {
   EXPECT_EQ(Security.UserLastAccess(), 0.0);
   EXPECT_EQ(Security.UserName(), "");
   EXPECT_EQ(Security.LockWait(), 5000);
+  EXPECT_FALSE(Security.HashPasswords());
+  EXPECT_EQ(Security.MaxRefusedLogons(), 0);
+  EXPECT_EQ(Security.LockoutMinutes(), 30);
+  EXPECT_EQ(Security.MaxPasswordAgeDays(), 0);
 
   // The order and writability a form designer shows.
   const QMetaObject *Meta = Security.metaObject();
   const struct {
     const char *Name;
     bool Writable;
-  } Expected[] = {{"DatFile", true},      {"DataDirectory", true},     {"Password", true},
-                  {"Active", false},      {"UserAccessCount", false},  {"UserLastAccess", false},
-                  {"AutoIdentify", true}, {"ShowUserInterface", true}, {"LockWait", true}};
+  } Expected[] = {
+      {"DatFile", true},           {"DataDirectory", true},     {"Password", true},
+      {"Active", false},           {"UserAccessCount", false},  {"UserLastAccess", false},
+      {"AutoIdentify", true},      {"ShowUserInterface", true}, {"LockWait", true},
+      {"HashPasswords", true},     {"MaxRefusedLogons", true},  {"LockoutMinutes", true},
+      {"MaxPasswordAgeDays", true}};
   const int First = Meta->propertyOffset();
   ASSERT_EQ(Meta->propertyCount() - First, static_cast<int>(std::size(Expected)));
   for (int I = 0; I < static_cast<int>(std::size(Expected)); ++I) {
@@ -63,6 +70,13 @@ TEST(Component, DefaultsAndPublishedProperties) {
   EXPECT_EQ(Security.DatFile(), "Other.Dat");
   EXPECT_TRUE(Security.setProperty("LockWait", 250));
   EXPECT_EQ(Security.LockWait(), 250);
+  // Out-of-range policy values are taken as the nearest sound one.
+  EXPECT_TRUE(Security.setProperty("MaxRefusedLogons", -3));
+  EXPECT_EQ(Security.MaxRefusedLogons(), 0);
+  EXPECT_TRUE(Security.setProperty("LockoutMinutes", 0));
+  EXPECT_EQ(Security.LockoutMinutes(), 1);
+  EXPECT_TRUE(Security.setProperty("MaxPasswordAgeDays", -1));
+  EXPECT_EQ(Security.MaxPasswordAgeDays(), 0);
 }
 
 TEST(Component, DataFileSitsBesideTheExecutableAtRunTime) {

@@ -32,6 +32,10 @@ std::string Text(TLogonOutcome Outcome) {
       return "wrong file key";
     case TLogonOutcome::UserListLost:
       return "user list lost";
+    case TLogonOutcome::Locked:
+      return "locked";
+    case TLogonOutcome::PasswordExpired:
+      return "password expired";
   }
   return "";
 }

@@ -7,10 +7,10 @@
 
 namespace quorsec {
 
-std::span<const TCommand> ListCommands();         // users, groups, actions, add-*, delete-*
-std::span<const TCommand> MemberCommands();       // grant, revoke, join, leave, allow, disallow
-std::span<const TCommand> LogonCommands();        // seed, passwd, logon, test-access
-std::span<const TCommand> RepairCommands();       // check, repair
+std::span<const TCommand> ListCommands();    // users, groups, actions, add-*, delete-*
+std::span<const TCommand> MemberCommands();  // grant, revoke, join, leave, allow, disallow
+std::span<const TCommand> LogonCommands();   // seed, passwd, logon, test-access, unlock, rehash
+std::span<const TCommand> RepairCommands();  // check, repair
 std::span<const TCommand> ServerAdminCommands();  // server-init, audit, import
 // The commands above, by name, for a FILE operand that is a server URI.
 std::span<const TCommand> ServerCommands();

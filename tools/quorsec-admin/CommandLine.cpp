@@ -56,6 +56,15 @@ std::chrono::milliseconds LockWaitOperand(const std::string &Text) {
   return std::chrono::milliseconds(Milliseconds);
 }
 
+// A whole number of at most six digits, for the account policy's options.
+int PolicyOperand(const std::string &Option, const std::string &Text) {
+  if (Text.empty() || Text.size() > 6 ||
+      Text.find_first_not_of("0123456789") != std::string::npos) {
+    throw EUsageError(Option + " takes a whole number from 0 to 999999, not \"" + Text + "\"");
+  }
+  return std::stoi(Text);
+}
+
 }  // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
@@ -93,6 +102,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
       Line.LockWait = LockWaitOperand(NextValue());
     } else if (Argument == "--admin") {
       Line.Admin = true;
+    } else if (Argument == "--hash") {
+      Line.Hash = true;
+    } else if (Argument == "--max-refused") {
+      Line.MaxRefused = PolicyOperand(Argument, NextValue());
+    } else if (Argument == "--lockout-minutes") {
+      Line.LockoutMinutes = PolicyOperand(Argument, NextValue());
+    } else if (Argument == "--max-password-age") {
+      Line.MaxPasswordAge = PolicyOperand(Argument, NextValue());
     } else if (Argument == "--help") {
       Line.Help = true;
     } else {

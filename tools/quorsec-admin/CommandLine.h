@@ -37,6 +37,12 @@ struct TCommandLine {
   std::optional<std::string> Since;  // audit: the oldest time to list
   bool Admin = false;
   bool Help = false;
+  // The account policy a command applies (--hash, --max-refused, --lockout-minutes,
+  // --max-password-age); every part off when not given.
+  bool Hash = false;
+  std::optional<int> MaxRefused;
+  std::optional<int> LockoutMinutes;
+  std::optional<int> MaxPasswordAge;
   // How long to wait for another process's lock on the file (--lock-wait SECONDS).
   std::chrono::milliseconds LockWait{5000};
 };

@@ -65,14 +65,14 @@ void Add(const TCommandLine &Line, std::ostream &) {
 }
 
 void AddUserCommand(const TCommandLine &Line, std::ostream &) {
-  CheckExtraOptions(Line, {.Password = true, .Admin = true});
+  CheckExtraOptions(Line, {.Password = true, .Admin = true, .Hash = true});
   const std::string &Name = NewName(Line, UserList);
   // Read before the store is opened, so a slow typist does not widen the window in which another
   // process's save could be overwritten.
-  const std::string Password = PasswordOperand(Line);
+  const std::string Password = NewPasswordOperand(Line);
   TEIniFile Store = OpenStore(Line);
   if (IsListed(Store, UserList, Name)) throw ERefused(Named(UserList, Name) + " exists already");
-  AddUser(Store, Name, Password, Line.Admin);
+  AddUser(Store, Name, Password, Line.Admin, PolicyFrom(Line));
   Store.Release();
 }
 
@@ -95,8 +95,10 @@ const TCommand Commands[] = {
      Show<Groups>},
     {"actions", "FILE", 1, "print the actions, one name a line, in list order (escaped as dump)",
      Show<Actions>},
-    {"add-user", "FILE NAME [--password P] [--admin]", 2,
-     "add a user with a password; --admin lets the user manage the file", AddUserCommand},
+    {"add-user", "FILE NAME [--password P] [--admin] [--hash]", 2,
+     "add a user with a password; --admin lets the user manage the file; --hash stores the "
+     "password hashed",
+     AddUserCommand},
     {"delete-user", "FILE NAME", 2, "remove a user and everything in the user's section",
      Delete<Users>},
     {"add-group", "FILE NAME", 2, "add a group", Add<Groups>},

@@ -1,11 +1,15 @@
-// seed, passwd, logon and test-access: the security rules, run from the shell.
+// seed, passwd, logon, test-access, unlock and rehash: the security rules, run from the shell.
+
+#include <filesystem>
 
 #include "schema/LostUserList.h"
+#include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/LogonReply.h"
 #include "tools/quorsec-admin/MasterLists.h"
 #include "tools/quorsec-admin/OperandChecks.h"
+#include "tools/quorsec-admin/RepairBackup.h"
 
 namespace quorsec {
 
@@ -22,23 +26,24 @@ void Seed(const TCommandLine &Line, std::ostream &) {
 
 // An administrator's reset: a forgotten password cannot be given as the old one.
 void Passwd(const TCommandLine &Line, std::ostream &) {
-  CheckExtraOptions(Line, {.Password = true});
+  CheckExtraOptions(Line, {.Password = true, .Hash = true});
   const std::string &Name = NameOperand(Line, 1, "user name");
-  const std::string Password = PasswordOperand(Line);  // before the store opens, as add-user
+  const std::string Password = NewPasswordOperand(Line);  // before the store opens, as add-user
   TEIniFile Store = OpenStore(Line);
   RequireListed(Store, UserList, Name);
-  SetUserPassword(Store, Name, Password);
+  SetUserPassword(Store, Name, Password, PolicyFrom(Line));
   Store.Release();
 }
 
 void Logon(const TCommandLine &Line, std::ostream &Out) {
-  CheckExtraOptions(Line, {.Password = true});
+  CheckExtraOptions(Line, {.Password = true, .Hash = true, .Lockout = true});
   const std::string &Name = NameOperand(Line, 1, "user name");
   const std::string Password = PasswordOperand(Line);
   TEIniFile Store = OpenExistingStore(Line);  // nobody can log on to a missing file
-  const TLogonResult Result = CheckLogon(Store, Name, Password);
-  RefuseUnlessAccepted(Result);
+  const TLogonResult Result = CheckLogon(Store, Name, Password, {}, Now, PolicyFrom(Line));
+  // A refusal's count and lock are saved before it is reported.
   Store.Release();
+  RefuseUnlessAccepted(Result);
   PrintAcceptedLogon(Result, Out);
 }
 
@@ -53,16 +58,54 @@ void TestAccess(const TCommandLine &Line, std::ostream &Out) {
   ReplyToAccessTest(Allowed, User, Action, Out);
 }
 
+void Unlock(const TCommandLine &Line, std::ostream &) {
+  CheckExtraOptions(Line, {});
+  const std::string &Name = NameOperand(Line, 1, "user name");
+  TEIniFile Store = OpenExistingStore(Line);
+  RequireListed(Store, UserList, Name);
+  const bool Cleared = ClearRefusedLogons(Store, Schema::UserSection(Name));
+  Store.Release();
+  if (!Cleared) throw ERefused("user " + Name + " has no refused logons on record");
+}
+
+// One save for every password; the backup is whole before the store changes.
+void Rehash(const TCommandLine &Line, std::ostream &Out) {
+  CheckExtraOptions(Line, {});
+  TEIniFile Store = OpenExistingStore(Line);
+  if (CountPlainPasswords(Store) == 0) {
+    Store.Release();
+    Out << "no plain passwords\n";
+    return;
+  }
+  const std::string Backup = WriteRepairBackup(
+      std::filesystem::weakly_canonical(DataFilePath(Line.Operands.front())).string());
+  const int Hashed = HashPlainPasswords(Store, ModerateHashCost());
+  Store.Release();
+  Out << "hashed " << Hashed << (Hashed == 1 ? " password" : " passwords")
+      << "; the file as it was is in " << Backup << '\n';
+}
+
 const TCommand Commands[] = {
     {"seed", "FILE", 1,
      "in a file without users, add the administrator Manager, no password; refused for a file "
      "with user sections but no user list",
      Seed},
-    {"passwd", "FILE USER [--password P]", 2, "set a user's password without the old one", Passwd},
-    {"logon", "FILE USER [--password P]", 2,
-     "log a user on, counting the logon; print ok, the count and the previous logon time", Logon},
+    {"passwd", "FILE USER [--password P] [--hash]", 2,
+     "set a user's password without the old one; --hash stores it hashed", Passwd},
+    {"logon",
+     "FILE USER [--password P] [--hash] [--max-refused N] [--lockout-minutes M] "
+     "[--max-password-age D]",
+     2,
+     "log a user on, counting the logon; print ok, the count and the previous logon time; "
+     "under the account policy the options give",
+     Logon},
     {"test-access", "FILE USER ACTION", 3,
      "print yes or no: may the user perform the action, itself or through a group", TestAccess},
+    {"unlock", "FILE USER", 2, "clear a user's refused logons and lock", Unlock},
+    {"rehash", "FILE", 1,
+     "copy the file to its backup name (as repair), then store every plain password hashed, in "
+     "one save",
+     Rehash},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace quorsec {
 
 void RefuseUnlessAccepted(const TLogonResult &Result) {
   if (Result.Outcome == TLogonOutcome::Accepted) return;
-  std::string Reason = LogonRefusalMessage(Result.Outcome);
+  std::string Reason = LogonRefusalMessage(Result);
   if (!Reason.empty() && Reason.back() == '\xFE') Reason.pop_back();  // a dialog's marker only
   throw ERefused(Reason);
 }

@@ -38,6 +38,11 @@ add-user, passwd and logon read the password as one line of standard input when
 logon prints "ok COUNT PREVIOUS-LOGON-TIME" on standard output; a refused logon prints
 its reason (e.g. "Password Incorrect") on standard error, like every refusal, and exits 1.
 test-access prints yes (exit 0) or no (exit 1, with the reason on standard error).
+Account policy, each part off unless given: --hash stores a new password hashed (add-user,
+passwd) and makes logon replace a plain one with its hash; logon --max-refused N locks a
+user for --lockout-minutes M (default 30) after N wrong passwords in a row (unlock ends it);
+logon --max-password-age D refuses a password older than D days. rehash hashes every plain
+password, after copying the file to its backup name as repair does.
 Commands that only read (dump, get, users, groups, actions, test-access, check, repair)
 and logon never create a missing file. users, groups and actions escape control bytes
 as dump does. A file that holds entries but none in section Main was read
