@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "EIniFile/RecordFormat.h"
 #include "EIniFile/TEIniFile.h"
+#include "platform/runtime/InOutError.h"
 #include "schema/DataFile.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
@@ -77,7 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
 
   TStrings Sections, Keys, Values;
   {
-    TEIniFile Store(Path, Key);
+    std::optional<TEIniFile> Opened;
+    try {
+      Opened.emplace(Path, Key);
+    } catch (const EInOutError &) {
+      // Only a file that holds bytes but no whole record is no data file to write.
+      const std::size_t FileSize = Size - 1 - KeyLength;
+      if (FileSize == 0 || FileSize >= RecordFormat::RecordSize) abort();
+      TEIniFile Reader(Path, Key, {.Access = TStoreAccess::Read});
+      Read(Reader);
+      return 0;
+    }
+    TEIniFile &Store = *Opened;
     Read(Store);
     Store.DropDamagedRecords();
     if (!ReadUnderWrongKey(Store)) {
