@@ -8,6 +8,7 @@
 #include "platform/runtime/InOutError.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Command.h"
+#include "tools/quorsec-admin/ProgramArguments.h"
 
 namespace quorsec {
 namespace {
@@ -105,5 +106,5 @@ int Run(const std::vector<std::string> &Arguments) {
 }  // namespace quorsec
 
 int main(int argc, char **argv) {
-  return quorsec::Run(std::vector<std::string>(argv + 1, argv + argc));
+  return quorsec::Run(quorsec::ProgramArguments(argc, argv));
 }
