@@ -9,6 +9,13 @@ if ! command -v pg_virtualenv >/dev/null; then
   echo "test-server: pg_virtualenv not found (Debian package postgresql-common)" >&2
   exit 1
 fi
+# As root the cluster lives in /etc/postgresql as 15/regress; a run killed midway leaves it behind,
+# stopped, and the next run would refuse to start. A running one belongs to another run: kept.
+if [ "$(id -u)" -eq 0 ]; then
+  pg_lsclusters -h | awk '$2 == "regress" && $4 == "down" { print $1 }' | while read -r version; do
+    pg_dropcluster "$version" regress
+  done
+fi
 # Inside, libpq's PGHOST, PGPORT, PGUSER and PGPASSWORD name the new cluster's superuser.
 pg_virtualenv bash -c '
   set -euo pipefail
