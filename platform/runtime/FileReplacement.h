@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runtime/FileHandle.h"
+
 namespace quorsec {
 
 class TFileLock;
@@ -32,7 +34,7 @@ class TFileReplacement {
   TFileReplacement &operator=(const TFileReplacement &) = delete;
 
   // Where the content is written, from offset 0.
-  int Handle() const noexcept { return FHandle; }
+  TFileHandle Handle() const noexcept { return FHandle; }
   const std::string &WritePath() const noexcept { return FWritePath; }
   bool InPlace() const noexcept { return FTemporary.empty(); }
 
@@ -53,7 +55,7 @@ class TFileReplacement {
   std::string FTarget;     // the path with every link resolved
   std::string FTemporary;  // empty when writing in place
   std::string FWritePath;
-  int FHandle = -1;
+  TFileHandle FHandle = NoFileHandle;
   bool FCommitted = false;
   unsigned FMode = 0;
   unsigned FOwner = 0;

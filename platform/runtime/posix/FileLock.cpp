@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/runtime/InOutError.h"
-#include "platform/runtime/RegularFile.h"
+#include "platform/runtime/posix/RequireRegular.h"
 
 namespace quorsec {
 
@@ -20,8 +20,8 @@ namespace {
 // The locks this process holds, by the identity of the locked file. A forked child finds its
 // parent's entries here and must not take them for its own.
 std::mutex RegistryMutex;
-std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TFileLock>> &Registry() {
-  static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TFileLock>> Locks;
+std::map<std::pair<std::uint64_t, std::uint64_t>, std::weak_ptr<TFileLock>> &Registry() {
+  static std::map<std::pair<std::uint64_t, std::uint64_t>, std::weak_ptr<TFileLock>> Locks;
   static pid_t Owner = ::getpid();
   if (Owner != ::getpid()) {
     Locks.clear();
@@ -30,7 +30,7 @@ std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TFileLock>> &Registry() {
   return Locks;
 }
 
-std::pair<dev_t, ino_t> IdentityOf(const struct stat &Info) {
+std::pair<std::uint64_t, std::uint64_t> IdentityOf(const struct stat &Info) {
   return {Info.st_dev, Info.st_ino};
 }
 
