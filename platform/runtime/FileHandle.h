@@ -17,7 +17,7 @@ using TFileHandle = int;  // a descriptor
 inline constexpr TFileHandle NoFileHandle = -1;
 #endif
 
-enum class TOpenAccess : unsigned char { ReadWrite, CreateOrTruncate };
+enum class TOpenAccess : unsigned char { Read, ReadWrite, CreateOrTruncate };
 
 // Opens Path; a created file gets mode 0660 under the umask. Throws "cannot open".
 TFileHandle OpenFile(const std::string &Path, TOpenAccess Access);

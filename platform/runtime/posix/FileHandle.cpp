@@ -11,7 +11,9 @@
 namespace quorsec {
 
 TFileHandle OpenFile(const std::string &Path, TOpenAccess Access) {
-  const int Flags = Access == TOpenAccess::ReadWrite ? O_RDWR : O_WRONLY | O_CREAT | O_TRUNC;
+  const int Flags = Access == TOpenAccess::Read        ? O_RDONLY
+                    : Access == TOpenAccess::ReadWrite ? O_RDWR
+                                                       : O_WRONLY | O_CREAT | O_TRUNC;
   const int Handle = ::open(Path.c_str(), Flags | O_CLOEXEC, 0660);
   if (Handle < 0) throw EInOutError(errno, Path, "cannot open");
   return Handle;

@@ -2,15 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 
 namespace quorsec {
 
 namespace {
-
-// Far longer than a clock tick, so a clock a little behind (a file server's) is covered too.
-constexpr std::chrono::nanoseconds SettleTime = std::chrono::seconds(1);
 
 std::int64_t Nanoseconds(const struct timespec &Time) {
   return static_cast<std::int64_t>(Time.tv_sec) * 1'000'000'000 + Time.tv_nsec;
@@ -30,13 +25,6 @@ TFileIdentity FileIdentity(const std::string &Path) {
   // Nobody can set the change time: a modification time put back by hand still shows here.
   Identity.Changed = Nanoseconds(Status.st_ctim);
   return Identity;
-}
-
-bool IdentitySettled(const TFileIdentity &Identity) {
-  const std::int64_t Now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
-  return std::max(Identity.Modified, Identity.Changed) < Now - SettleTime.count();
 }
 
 }  // namespace quorsec
