@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+
+#include "platform/runtime/InOutError.h"
 
 #include "platform/runtime/win32/SystemError.h"
 #include "platform/runtime/win32/WideText.h"
@@ -33,7 +36,16 @@ TFileHandle OpenFile(const std::string &Path, TOpenAccess Access) {
   const HANDLE Handle = ::CreateFileW(WideText(Path).c_str(), Rights,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, Disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (Handle == INVALID_HANDLE_VALUE) ThrowLastError(Path, "cannot open");
+  if (Handle == INVALID_HANDLE_VALUE) {
+    const DWORD Error = ::GetLastError();
+    // Windows refuses a directory as access denied; POSIX names the cause.
+    const DWORD Attributes = ::GetFileAttributesW(WideText(Path).c_str());
+    if (Error == ERROR_ACCESS_DENIED && Attributes != INVALID_FILE_ATTRIBUTES &&
+        (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw EInOutError(EISDIR, Path, "cannot open");
+    }
+    throw EInOutError(ErrnoOf(Error), Path, "cannot open");
+  }
   return Handle;
 }
 
