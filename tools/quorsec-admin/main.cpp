@@ -10,6 +10,7 @@
 #include "server/ServerUri.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Command.h"
+#include "tools/quorsec-admin/ProgramArguments.h"
 
 namespace quorsec {
 namespace {
@@ -134,5 +135,5 @@ int Run(const std::vector<std::string> &Arguments) {
 }  // namespace quorsec
 
 int main(int argc, char **argv) {
-  return quorsec::Run(std::vector<std::string>(argv + 1, argv + argc));
+  return quorsec::Run(quorsec::ProgramArguments(argc, argv));
 }
