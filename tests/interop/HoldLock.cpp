@@ -16,9 +16,9 @@ int main(int Count, char **Arguments) {
     return 2;
   }
   try {
-    const auto Lock =
-        TFileLock::Acquire(Arguments[1], Mode == "shared" ? TLockMode::Shared : TLockMode::Exclusive,
-                           std::chrono::seconds(30));
+    const auto Lock = TFileLock::Acquire(
+        Arguments[1], Mode == "shared" ? TLockMode::Shared : TLockMode::Exclusive,
+        std::chrono::seconds(30));
     std::cout << "held" << std::endl;
     std::string Line;
     std::getline(std::cin, Line);

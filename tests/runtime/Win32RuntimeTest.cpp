@@ -33,8 +33,8 @@ TEST(Win32Runtime, Utf8NamesReachTheSystemAsUtf16) {
   TTempDir Dir;
   const std::string Path = Dir.File("Z\xC3\xBCrich \xE2\x82\xAC.dat");  // "Zürich €.dat"
   TRecordFile::CreateEmpty(Path);
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t *>(Path.c_str())))));
+  EXPECT_TRUE(std::filesystem::exists(
+      std::filesystem::path(std::u8string(reinterpret_cast<const char8_t *>(Path.c_str())))));
   EXPECT_TRUE(FileIdentity(Path).Exists);
 }
 
@@ -87,15 +87,14 @@ TEST(Win32Runtime, ALockHeldElsewhereTimesOutWithTheSameMessage) {
   TTempDir Dir;
   const std::string Path = Dir.File("data");
   WriteRecords(Path, {{1, 2, 3, 4}});
-  const HANDLE Other = ::CreateFileW(std::filesystem::path(Path).wstring().c_str(),
-                                     GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE Other = ::CreateFileW(
+      std::filesystem::path(Path).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(Other, INVALID_HANDLE_VALUE);
   OVERLAPPED Far{};
   Far.OffsetHigh = 1u << 30;  // byte 2^62
-  ASSERT_TRUE(::LockFileEx(Other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                           &Far));
+  ASSERT_TRUE(
+      ::LockFileEx(Other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &Far));
   for (const TLockMode Mode : {TLockMode::Shared, TLockMode::Exclusive}) {
     try {
       TFileLock::Acquire(Path, Mode, std::chrono::milliseconds(50));
@@ -110,8 +109,7 @@ TEST(Win32Runtime, ALockHeldElsewhereTimesOutWithTheSameMessage) {
   EXPECT_EQ(ReadBytes(Path), (std::vector<std::uint8_t>{1, 2, 3, 4}));
   ::UnlockFileEx(Other, 0, 1, 0, &Far);
   ::CloseHandle(Other);
-  EXPECT_NE(TFileLock::Acquire(Path, TLockMode::Exclusive, std::chrono::milliseconds(0)),
-            nullptr);
+  EXPECT_NE(TFileLock::Acquire(Path, TLockMode::Exclusive, std::chrono::milliseconds(0)), nullptr);
 }
 
 TEST(Win32Runtime, SystemPathsComeFromTheSystem) {

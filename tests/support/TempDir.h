@@ -40,8 +40,12 @@ class TTempDir {
   TTempDir(const TTempDir &) = delete;
   TTempDir &operator=(const TTempDir &) = delete;
 
-  std::string File(const std::string &Name) const { return (FPath / Name).string(); }
-  const std::filesystem::path &Path() const { return FPath; }
+  std::string File(const std::string &Name) const {
+    return (FPath / Name).string();
+  }
+  const std::filesystem::path &Path() const {
+    return FPath;
+  }
 
  private:
   std::filesystem::path FPath;

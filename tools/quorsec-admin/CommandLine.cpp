@@ -122,8 +122,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
 }
 
 std::string DataFilePath(const std::string &Operand) {
-  return Operand.find_first_of(DirectorySeparators) == std::string::npos ? "./" + Operand
-                                                                         : Operand;
+  return Operand.find_first_of(DirectorySeparators) == std::string::npos ? "./" + Operand : Operand;
 }
 
 }  // namespace quorsec

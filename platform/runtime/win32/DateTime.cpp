@@ -1,9 +1,10 @@
+#include "platform/runtime/DateTime.h"
+
 #include <windows.h>
 
 #include <cctype>
 #include <string_view>
 
-#include "platform/runtime/DateTime.h"
 #include "platform/runtime/DateTimeLocale.h"
 #include "platform/runtime/win32/WideText.h"
 
@@ -64,7 +65,8 @@ std::string FromPicture(const std::string &Picture) {
     if (C == '\'') {  // quoted literal text
       const std::size_t Close = Picture.find('\'', I + 1);
       const std::size_t End = Close == std::string::npos ? Picture.size() : Close;
-      for (std::size_t J = I + 1; J < End; ++J) Format += Picture[J] == '%' ? "%%" : std::string(1, Picture[J]);
+      for (std::size_t J = I + 1; J < End; ++J)
+        Format += Picture[J] == '%' ? "%%" : std::string(1, Picture[J]);
       I = End + 1;
       continue;
     }
@@ -122,16 +124,35 @@ std::string Format(const std::string &Format, const TDateTimeParts &Parts) {
     const int Width = Unpadded ? 1 : 2;
     const int Hour12 = Parts.Hour % 12 == 0 ? 12 : Parts.Hour % 12;
     switch (Format[++I]) {
-      case 'd': Text += Number(Parts.Day, Width); break;
-      case 'm': Text += Number(Parts.Month, Width); break;
-      case 'Y': Text += Number(Parts.Year, 4); break;
-      case 'y': Text += Number(Parts.Year % 100, 2); break;
-      case 'H': Text += Number(Parts.Hour, Width); break;
-      case 'I': Text += Number(Hour12, Width); break;
-      case 'M': Text += Number(Parts.Minute, Width); break;
-      case 'S': Text += Number(Parts.Second, Width); break;
-      case 'p': Text += Parts.Hour < 12 ? AmText() : PmText(); break;
-      default: Text += Format[I];
+      case 'd':
+        Text += Number(Parts.Day, Width);
+        break;
+      case 'm':
+        Text += Number(Parts.Month, Width);
+        break;
+      case 'Y':
+        Text += Number(Parts.Year, 4);
+        break;
+      case 'y':
+        Text += Number(Parts.Year % 100, 2);
+        break;
+      case 'H':
+        Text += Number(Parts.Hour, Width);
+        break;
+      case 'I':
+        Text += Number(Hour12, Width);
+        break;
+      case 'M':
+        Text += Number(Parts.Minute, Width);
+        break;
+      case 'S':
+        Text += Number(Parts.Second, Width);
+        break;
+      case 'p':
+        Text += Parts.Hour < 12 ? AmText() : PmText();
+        break;
+      default:
+        Text += Format[I];
     }
   }
   return Text;
@@ -170,14 +191,33 @@ std::optional<std::tm> ParseWhole(const std::string &Text, const std::string &Fo
     int Value = 0;
     bool Read = true;
     switch (Format[++I]) {
-      case 'd': Read = ReadNumber(2, Fields.tm_mday); break;
-      case 'm': Read = ReadNumber(2, Value); Fields.tm_mon = Value - 1; break;
-      case 'Y': Read = ReadNumber(4, Value); Fields.tm_year = Value - 1900; break;
-      case 'y': Read = ReadNumber(2, Value); Fields.tm_year = Value < 69 ? Value + 100 : Value; break;
-      case 'H': Read = ReadNumber(2, Fields.tm_hour); break;
-      case 'I': Read = ReadNumber(2, Hour12) && Hour12 >= 1 && Hour12 <= 12; break;
-      case 'M': Read = ReadNumber(2, Fields.tm_min); break;
-      case 'S': Read = ReadNumber(2, Fields.tm_sec); break;
+      case 'd':
+        Read = ReadNumber(2, Fields.tm_mday);
+        break;
+      case 'm':
+        Read = ReadNumber(2, Value);
+        Fields.tm_mon = Value - 1;
+        break;
+      case 'Y':
+        Read = ReadNumber(4, Value);
+        Fields.tm_year = Value - 1900;
+        break;
+      case 'y':
+        Read = ReadNumber(2, Value);
+        Fields.tm_year = Value < 69 ? Value + 100 : Value;
+        break;
+      case 'H':
+        Read = ReadNumber(2, Fields.tm_hour);
+        break;
+      case 'I':
+        Read = ReadNumber(2, Hour12) && Hour12 >= 1 && Hour12 <= 12;
+        break;
+      case 'M':
+        Read = ReadNumber(2, Fields.tm_min);
+        break;
+      case 'S':
+        Read = ReadNumber(2, Fields.tm_sec);
+        break;
       case 'p': {
         const std::string Am = AmText(), Pm = PmText();
         const std::string_view Rest = std::string_view(Text).substr(At);

@@ -29,9 +29,8 @@ class THandle {
 void Copy(const std::string &Path, const std::string &Partial) {
   const THandle Source(OpenFile(Path, TOpenAccess::Read));
   // The copy takes the folder's inherited permissions, as the data file did when it was made.
-  const HANDLE Created =
-      ::CreateFileW(WideText(Partial).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE Created = ::CreateFileW(WideText(Partial).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (Created == INVALID_HANDLE_VALUE) ThrowLastError(Partial, "cannot create");
   const THandle Target(Created);
   std::vector<std::uint8_t> Buffer(1 << 16);

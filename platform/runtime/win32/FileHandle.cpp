@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "platform/runtime/InOutError.h"
-
 #include "platform/runtime/win32/SystemError.h"
 #include "platform/runtime/win32/WideText.h"
 

@@ -48,8 +48,8 @@ OVERLAPPED LockPosition() {
 // One attempt; false while another holder has it.
 bool TryLock(HANDLE Handle, TLockMode Mode, const std::string &Path) {
   OVERLAPPED Position = LockPosition();
-  const DWORD Flags = LOCKFILE_FAIL_IMMEDIATELY |
-                      (Mode == TLockMode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  const DWORD Flags =
+      LOCKFILE_FAIL_IMMEDIATELY | (Mode == TLockMode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
   if (::LockFileEx(Handle, Flags, 0, 1, 0, &Position)) return true;
   const DWORD Error = ::GetLastError();
   if (Error == ERROR_LOCK_VIOLATION || Error == ERROR_IO_PENDING) return false;
@@ -70,8 +70,8 @@ bool LockWithin(HANDLE Handle, TLockMode Mode, const std::string &Path,
 
 HANDLE OpenRegular(const std::string &Path, TLockMode Mode) {
   RefuseDirectory(Path);
-  const HANDLE Handle = OpenFile(
-      Path, Mode == TLockMode::Shared ? TOpenAccess::Read : TOpenAccess::ReadWrite);
+  const HANDLE Handle =
+      OpenFile(Path, Mode == TLockMode::Shared ? TOpenAccess::Read : TOpenAccess::ReadWrite);
   try {
     RequireRegularFile(Handle, Path);
   } catch (...) {

@@ -1,10 +1,10 @@
+#include "tools/quorsec-admin/TerminalEcho.h"
+
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <iterator>
-
-#include "tools/quorsec-admin/TerminalEcho.h"
 
 namespace quorsec {
 

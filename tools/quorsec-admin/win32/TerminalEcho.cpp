@@ -1,8 +1,8 @@
+#include "tools/quorsec-admin/TerminalEcho.h"
+
 #include <windows.h>
 
 #include <iostream>
-
-#include "tools/quorsec-admin/TerminalEcho.h"
 
 namespace quorsec {
 
