@@ -11,6 +11,9 @@
 // synced again. Its handle then reads too, so that the caller can keep undo information inside
 // the file (the data file's undo journal) and a crash cannot leave it half-written.
 //
+// On Windows the target is always rewritten in place: a file that another process holds open
+// cannot be renamed over there, and every process that shares the data file holds it open.
+//
 // Temporary files are named TARGET.saving-RANDOM. The caller holds the file's lock, so any such
 // file it finds was left by a save that crashed, and is removed.
 
