@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FileIdentity.h"
@@ -128,6 +130,33 @@ TEST(Win32Runtime, DateTimeTextFollowsTheUserLocaleAndReadsBack) {
   EXPECT_THROW(StrToDateTime("2026-02-30"), EConvertError);
   const TDateTimeParts Today = DecodeDateTime(Now());
   EXPECT_GE(Today.Year, 2024);
+}
+
+// The locale's own pictures, as the user sees them: a 12-hour clock with its day-half text, a
+// day before its month, leading zeros or none. CMake runs this under each of these locales.
+TEST(Win32Runtime, DateTimeTextIsTheLocalesOwn) {
+  struct {
+    const wchar_t *Locale;
+    const char *Text;
+    std::vector<std::string> AlsoRead;
+  } Cases[] = {
+      {L"en-US", "3/7/2026 3:04:05 PM", {"3/7/26 3:04:05 PM", "03/07/2026 3:04:05 pm"}},
+      {L"en-GB", "07/03/2026 15:04:05", {"07/03/26 15:04:05", "7/3/2026 15:04:05"}},
+  };
+  wchar_t Locale[LOCALE_NAME_MAX_LENGTH];
+  ASSERT_GT(::GetUserDefaultLocaleName(Locale, LOCALE_NAME_MAX_LENGTH), 0);
+  const TDateTime Value = EncodeDateTime(2026, 3, 7, 15, 4, 5);
+  for (const auto &Case : Cases) {
+    if (std::wstring(Locale) != Case.Locale) continue;
+    EXPECT_EQ(DateTimeToStr(Value), Case.Text);
+    for (const std::string &Text : Case.AlsoRead) {
+      SCOPED_TRACE(Text);
+      EXPECT_EQ(StrToDateTime(Text), Value);
+    }
+    EXPECT_THROW(StrToDateTime(std::string(Case.Text) + " x"), EConvertError);
+    return;
+  }
+  GTEST_SKIP() << "no expectation for this locale";
 }
 
 }  // namespace
