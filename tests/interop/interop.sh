@@ -113,16 +113,15 @@ expect() {
   fi
 }
 
-echo "== locks held by one platform, seen by the other"
-for holder in linux windows; do
-  other=windows
-  [[ $holder == windows ]] && other=linux
-  echo "-- $holder holds the lock exclusively"
+echo "== locks held by one platform, seen by the other (and by Windows among its own)"
+for pair in "linux windows" "windows linux" "windows windows"; do
+  read -r holder other <<<"$pair"
+  echo "-- $holder holds the lock exclusively, $other asks"
   hold "$holder" L.dat exclusive
   expect waits "$other" set L.dat Notes Locked yes
   expect waits "$other" dump L.dat
   release
-  echo "-- $holder holds the lock shared"
+  echo "-- $holder holds the lock shared, $other asks"
   hold "$holder" L.dat shared
   expect runs "$other" dump L.dat
   expect waits "$other" set L.dat Notes Locked yes
