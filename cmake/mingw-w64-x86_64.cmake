@@ -15,3 +15,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # Tests discovered at build time run through Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine64 CACHE STRING "Runs the built programs")
+# pkg-config looks only among the MinGW-w64 libraries, never at the host's.
+set(ENV{PKG_CONFIG_LIBDIR} ${CMAKE_FIND_ROOT_PATH}/lib/pkgconfig)

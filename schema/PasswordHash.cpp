@@ -23,8 +23,8 @@ THashCost InteractiveHashCost() {
   return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
-bool IsHashedPassword(const std::string &Stored) {
-  return Stored.starts_with(HashedPasswordPrefix);
+bool PasswordHashingAvailable() {
+  return true;
 }
 
 std::string HashPassword(const std::string &Password, THashCost Cost) {

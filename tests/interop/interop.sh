@@ -128,6 +128,33 @@ for pair in "linux windows" "windows linux" "windows windows"; do
   release
 done
 
+echo "== what the Windows build lacks: the server mode and hashed passwords"
+# refused CODE MESSAGE ARGS...: the Windows tool exits CODE with MESSAGE on standard error.
+refused() {
+  local code=$1 message=$2
+  shift 2
+  local status=0
+  "$WINE" "$WINDOWS_BIN/quorsec-admin.exe" "$@" >out.txt 2>err.txt || status=$?
+  if [[ $status != "$code" ]] || ! grep -q "$message" err.txt; then
+    fail "windows $1 should have been refused (exit $status: $(tr -d '\r' <err.txt))"
+  else
+    echo "ok: windows $1 $2 refused"
+  fi
+}
+refused 2 'this build of quorsec-admin has no server mode' users 'postgresql://ann:s3cr3t@db/site'
+grep -q s3cr3t err.txt && fail "the refusal shows the URI's password"
+refused 2 'this build of quorsec-admin has no server mode' add-user 'postgres://db/site' Bob \
+  --password pw
+linux add-user L.dat Hal --password 'h4sh' --hash
+cp L.dat L.before
+refused 3 'a hashed password cannot be verified' logon L.dat Hal --password 'h4sh'
+refused 3 'a hashed password cannot be verified' logon L.dat Hal \
+  --password "$(linux get L.dat User_Hal Password)"
+refused 3 'passwords cannot be stored hashed' add-user L.dat Ida --password pw --hash
+refused 3 'passwords cannot be stored hashed' logon L.dat Ann --password 's3cr3t' --hash
+cmp -s L.dat L.before || fail "a refused hash changed the file"
+linux logon L.dat Hal --password 'h4sh' >/dev/null || fail "Linux refuses the hash Windows left be"
+
 if ((failures > 0)); then
   echo "$failures interoperability check(s) failed" >&2
   exit 1

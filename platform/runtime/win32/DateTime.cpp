@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "platform/runtime/DateTimeLocale.h"
@@ -247,13 +248,42 @@ std::optional<std::tm> ParseWhole(const std::string &Text, const std::string &Fo
 
 }  // namespace DateTimeLocale
 
-TDateTime Now() {
-  SYSTEMTIME Local{};
-  ::GetLocalTime(&Local);
-  // A leap second reads as the last regular second of its minute.
+namespace {
+
+// FILETIME counts 100-nanosecond ticks since 1601-01-01 UTC.
+constexpr double TicksPerSecond = 10'000'000.0;
+constexpr double UnixEpochTicks = 116'444'736'000'000'000.0;
+
+}  // namespace
+
+TDateTime UnixTimeToDateTime(double Seconds) {
+  const double Whole = std::floor(Seconds);
+  const auto Ticks = static_cast<unsigned long long>(Whole * TicksPerSecond + UnixEpochTicks);
+  const FILETIME Utc{static_cast<DWORD>(Ticks), static_cast<DWORD>(Ticks >> 32)};
+  SYSTEMTIME UtcTime{}, Local{};
+  ::FileTimeToSystemTime(&Utc, &UtcTime);
+  ::SystemTimeToTzSpecificLocalTime(nullptr, &UtcTime, &Local);
   return EncodeDateTime(Local.wYear, Local.wMonth, Local.wDay, Local.wHour, Local.wMinute,
-                        Local.wSecond > 59 ? 59 : Local.wSecond) +
-         static_cast<double>(Local.wMilliseconds) / 86'400'000;
+                        Local.wSecond) +
+         (Seconds - Whole) / 86'400.0;
+}
+
+double DateTimeToUnixTime(TDateTime Value) {
+  const TDateTimeParts Parts = DecodeDateTime(Value);
+  SYSTEMTIME Local{};
+  Local.wYear = static_cast<WORD>(Parts.Year);
+  Local.wMonth = static_cast<WORD>(Parts.Month);
+  Local.wDay = static_cast<WORD>(Parts.Day);
+  Local.wHour = static_cast<WORD>(Parts.Hour);
+  Local.wMinute = static_cast<WORD>(Parts.Minute);
+  Local.wSecond = static_cast<WORD>(Parts.Second);
+  SYSTEMTIME UtcTime{};
+  FILETIME Utc{};
+  ::TzSpecificLocalTimeToSystemTime(nullptr, &Local, &UtcTime);
+  ::SystemTimeToFileTime(&UtcTime, &Utc);
+  const auto Ticks =
+      (static_cast<unsigned long long>(Utc.dwHighDateTime) << 32) | Utc.dwLowDateTime;
+  return (static_cast<double>(Ticks) - UnixEpochTicks) / TicksPerSecond;
 }
 
 }  // namespace quorsec
