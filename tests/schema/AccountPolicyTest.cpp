@@ -196,7 +196,8 @@ TEST_F(AccountPolicyTest, RefusalsInARowLockTheAccountForItsMinutes) {
   EXPECT_EQ(Locking.Outcome, TLogonOutcome::Locked);
   EXPECT_NEAR(Locking.LockedUntil, Time + 10 * Minute, 1e-6);
   EXPECT_EQ(LogonRefusalMessage(Locking),
-            "This account is locked after too many refused logons, until 12/01/2026 08:10:00.");
+            "This account is locked after too many refused logons, until " +
+                DateTimeToStr(Time + 10 * Minute) + '.');
 
   Time += 9 * Minute;
   const std::vector<TEntry> Locked = Entries(Store);
@@ -269,7 +270,8 @@ TEST_F(AccountPolicyTest, EveryPartOffWritesTheEntriesOfOld) {
 
   TEIniFile Known{Dir.File("Known.Dat"), ""};
   Fill(Known);
-  Known.WriteString("User_Anna", "LastAccess", "12/01/2026 08:00:00");
+  // The user's locale writes the time (the C locale on POSIX, the user's own on Windows).
+  Known.WriteString("User_Anna", "LastAccess", DateTimeToStr(Time));
   Known.WriteString("User_Anna", "AccessCount", "1");
   Known.WriteString("User_Anna", "Password", "new");
   Known.WriteString("User_Manager", "Password", "m");
