@@ -24,6 +24,9 @@ inline bool IsHashedPassword(const std::string &Stored) {
 
 // False in a build without libsodium: it refuses to hash and to verify a hash.
 bool PasswordHashingAvailable();
+// Throws std::runtime_error when no password can be hashed here, so a change that would store a
+// hash is refused before it writes anything.
+void RequirePasswordHashing();
 
 // A new salted Argon2id string for Password; throws std::runtime_error when libsodium cannot
 // have the memory or the build has no libsodium.

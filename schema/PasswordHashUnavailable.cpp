@@ -21,10 +21,15 @@ bool PasswordHashingAvailable() {
   return false;
 }
 
-std::string HashPassword(const std::string &, THashCost) {
+void RequirePasswordHashing() {
   throw std::runtime_error(
       "this build has no password hashing (built without libsodium): passwords cannot be stored "
       "hashed");
+}
+
+std::string HashPassword(const std::string &, THashCost) {
+  RequirePasswordHashing();
+  return {};
 }
 
 bool PasswordMatches(const std::string &Stored, const std::string &Typed) {

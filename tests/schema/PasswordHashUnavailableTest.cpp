@@ -68,6 +68,8 @@ TEST_F(PasswordHashUnavailableTest, EveryUseOfAHashIsRefusedAndChangesNothing) {
        "cannot be stored hashed"},
       {"set a password under hashing",
        [&] { SetUserPassword(Store, "Anna", "new", Hashing, Clock); }, "cannot be stored hashed"},
+      {"add a user under hashing", [&] { AddUser(Store, "Ida", "pw", false, Hashing); },
+       "cannot be stored hashed"},
       {"upgrade at logon", [&] { CheckLogon(Store, "Anna", "pw", {}, Clock, Hashing); },
        "cannot be stored hashed"},
       {"rehash", [&] { HashPlainPasswords(Store, InteractiveHashCost()); },
