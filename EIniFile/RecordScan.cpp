@@ -1,7 +1,5 @@
 #include "EIniFile/RecordScan.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "EIniFile/RecordFormat.h"
@@ -15,9 +13,7 @@ namespace quorsec {
 TRecordScan::TRecordScan(const std::string &Path, const std::string &Key,
                          std::chrono::milliseconds LockWait)
     : FPath(Path), FKey(Key), FLock(TFileLock::Acquire(Path, TLockMode::Shared, LockWait)) {
-  struct stat Info {};
-  if (::fstat(FLock->Handle(), &Info) != 0) throw EInOutError(errno, Path, "cannot read");
-  const auto Size = static_cast<std::uint64_t>(Info.st_size);
+  const std::uint64_t Size = FileSizeOf(FLock->Handle(), Path);
   FLength = UndoJournal::ContentLength(FLock->Handle(), Size, Path);
   if (const auto Old = UndoJournal::FindOldContent(FLock->Handle(), Size, Path)) {
     FOffset = Old->Offset;

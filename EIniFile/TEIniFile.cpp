@@ -1,7 +1,5 @@
 #include "EIniFile/TEIniFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <optional>
 
@@ -17,16 +15,6 @@
 #include "platform/runtime/TextConvert.h"
 
 namespace quorsec {
-
-namespace {
-
-std::uint64_t SizeOf(int Handle, const std::string &Path) {
-  struct stat Info {};
-  if (::fstat(Handle, &Info) != 0) throw EInOutError(errno, Path, "cannot read");
-  return static_cast<std::uint64_t>(Info.st_size);
-}
-
-}  // namespace
 
 TEIniFile::TEIniFile(const std::string &FileName, const std::string &Key, TStoreOptions Options)
     : FFileName(FileName), FKey(Key), FOptions(Options) {
@@ -274,8 +262,8 @@ void TEIniFile::ReadIni() {
     FLock = TFileLock::Acquire(Path, Writer ? TLockMode::Exclusive : TLockMode::Shared,
                                FOptions.LockWait);
   }
-  const int Handle = FLock->Handle();
-  const std::uint64_t Size = SizeOf(Handle, Path);
+  const TFileHandle Handle = FLock->Handle();
+  const std::uint64_t Size = FileSizeOf(Handle, Path);
   std::uint64_t Offset = 0, Length = UndoJournal::ContentLength(Handle, Size, Path);
   if (Writer && Length > 0 && Length < RecordFormat::RecordSize) {
     throw EInOutError(
@@ -348,7 +336,7 @@ void TEIniFile::WriteIni() {
   std::optional<UndoJournal::TInPlaceSave> Journal;
   if (Replacement.InPlace()) {
     // An incomplete last record is no content: the load dropped it, and the journal covers it.
-    const std::uint64_t Size = SizeOf(Replacement.Handle(), Path);
+    const std::uint64_t Size = FileSizeOf(Replacement.Handle(), Path);
     Journal.emplace(Replacement.Handle(), Size - Size % RecordFormat::RecordSize, SavedLength(),
                     Path);
   }

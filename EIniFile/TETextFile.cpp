@@ -20,7 +20,7 @@ TETextFile::TETextFile(const std::string &FileName, const std::string &Key, TTex
   }
 }
 
-TETextFile::TETextFile(int Handle, const std::string &FileName, const std::string &Key)
+TETextFile::TETextFile(TFileHandle Handle, const std::string &FileName, const std::string &Key)
     : FMode(TTextFileOpenMode::oWrite),
       FFileName(FileName),
       FKey(Key),
@@ -28,7 +28,7 @@ TETextFile::TETextFile(int Handle, const std::string &FileName, const std::strin
   FFile.AttachForWriting(Handle, FileName);
 }
 
-TETextFile::TETextFile(int Handle, const std::string &FileName, const std::string &Key,
+TETextFile::TETextFile(TFileHandle Handle, const std::string &FileName, const std::string &Key,
                        std::uint64_t Offset, std::uint64_t Length)
     : FMode(TTextFileOpenMode::oRead),
       FFileName(FileName),

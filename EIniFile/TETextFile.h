@@ -22,10 +22,10 @@ class TETextFile {
   TETextFile(const std::string &FileName, const std::string &Key, TTextFileOpenMode Mode);
   // oWrite into a file opened elsewhere (Handle, named FileName in errors), which its owner
   // syncs and closes.
-  TETextFile(int Handle, const std::string &FileName, const std::string &Key);
+  TETextFile(TFileHandle Handle, const std::string &FileName, const std::string &Key);
   // oRead of Length bytes from Offset of a descriptor opened elsewhere, which stays open.
-  TETextFile(int Handle, const std::string &FileName, const std::string &Key, std::uint64_t Offset,
-             std::uint64_t Length);
+  TETextFile(TFileHandle Handle, const std::string &FileName, const std::string &Key,
+             std::uint64_t Offset, std::uint64_t Length);
 
   // Reads the next record into Section, Ident and Value. Returns false for an incomplete last
   // record, which is consumed and leaves the three texts as they were, and at the first record of

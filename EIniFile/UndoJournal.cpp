@@ -1,9 +1,5 @@
 #include "EIniFile/UndoJournal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -58,61 +54,32 @@ std::uint64_t HeaderSum(const TRecord &Record) {
   return Sum.Value;
 }
 
-void WriteAt(int Handle, const std::uint8_t *Data, std::size_t Size, std::uint64_t Offset,
-             const std::string &Path) {
+// All Size bytes, or an error: a journal is read only where the file holds it whole.
+void ReadWhole(TFileHandle Handle, std::uint8_t *Data, std::size_t Size, std::uint64_t Offset,
+               const std::string &Path) {
   while (Size > 0) {
-    const ssize_t Put = ::pwrite(Handle, Data, Size, static_cast<off_t>(Offset));
-    if (Put < 0 && errno == EINTR) continue;
-    if (Put < 0) throw EInOutError(errno, Path, "cannot write");
-    Data += Put;
-    Size -= static_cast<std::size_t>(Put);
-    Offset += static_cast<std::uint64_t>(Put);
-  }
-}
-
-void ReadAt(int Handle, std::uint8_t *Data, std::size_t Size, std::uint64_t Offset,
-            const std::string &Path) {
-  while (Size > 0) {
-    const ssize_t Got = ::pread(Handle, Data, Size, static_cast<off_t>(Offset));
-    if (Got < 0 && errno == EINTR) continue;
-    if (Got < 0) throw EInOutError(errno, Path, "cannot read");
+    const std::size_t Got = ReadAt(Handle, Data, Size, Offset, Path);
     if (Got == 0) throw EInOutError(EIO, Path, "cannot read", "the file ended early");
     Data += Got;
-    Size -= static_cast<std::size_t>(Got);
-    Offset += static_cast<std::uint64_t>(Got);
+    Size -= Got;
+    Offset += Got;
   }
 }
 
 // Reads Length bytes from From chunk by chunk, writing them at CopyTo when given; returns their
 // checksum.
-std::uint64_t ReadThrough(int Handle, std::uint64_t From, std::uint64_t Length,
+std::uint64_t ReadThrough(TFileHandle Handle, std::uint64_t From, std::uint64_t Length,
                           std::optional<std::uint64_t> CopyTo, const std::string &Path) {
   std::vector<std::uint8_t> Buffer(CopyChunk);
   TChecksum Sum;
   for (std::uint64_t Done = 0; Done < Length;) {
     const auto Size = static_cast<std::size_t>(std::min<std::uint64_t>(CopyChunk, Length - Done));
-    ReadAt(Handle, Buffer.data(), Size, From + Done, Path);
+    ReadWhole(Handle, Buffer.data(), Size, From + Done, Path);
     Sum.Add(Buffer.data(), Size);
     if (CopyTo) WriteAt(Handle, Buffer.data(), Size, *CopyTo + Done, Path);
     Done += Size;
   }
   return Sum.Value;
-}
-
-void Sync(int Handle, const std::string &Path) {
-  if (::fsync(Handle) != 0) throw EInOutError(errno, Path, "cannot write");
-}
-
-void Truncate(int Handle, std::uint64_t Length, const std::string &Path) {
-  if (::ftruncate(Handle, static_cast<off_t>(Length)) != 0) {
-    throw EInOutError(errno, Path, "cannot write");
-  }
-}
-
-std::uint64_t SizeOf(int Handle, const std::string &Path) {
-  struct stat Info {};
-  if (::fstat(Handle, &Info) != 0) throw EInOutError(errno, Path, "cannot read");
-  return static_cast<std::uint64_t>(Info.st_size);
 }
 
 }  // namespace
@@ -121,18 +88,19 @@ bool IsJournalRecord(const std::uint8_t *Record) {
   return Record[RecordFormat::SaltOffset] == 0 && std::memcmp(Record, Magic, sizeof Magic) == 0;
 }
 
-std::uint64_t ContentLength(int Handle, std::uint64_t Size, const std::string &Path) {
+std::uint64_t ContentLength(TFileHandle Handle, std::uint64_t Size, const std::string &Path) {
   const std::uint64_t Whole = Size - Size % RecordSize;
   if (Size - Whole < sizeof Magic) return Size;
   std::uint8_t Start[sizeof Magic];
-  ReadAt(Handle, Start, sizeof Start, Whole, Path);
+  ReadWhole(Handle, Start, sizeof Start, Whole, Path);
   return std::memcmp(Start, Magic, sizeof Magic) == 0 ? Whole : Size;
 }
 
-std::optional<TOldContent> FindOldContent(int Handle, std::uint64_t Size, const std::string &Path) {
+std::optional<TOldContent> FindOldContent(TFileHandle Handle, std::uint64_t Size,
+                                          const std::string &Path) {
   if (Size % RecordSize != 0 || Size < 2 * RecordSize) return std::nullopt;
   TRecord Last{};
-  ReadAt(Handle, Last.data(), RecordSize, Size - RecordSize, Path);
+  ReadWhole(Handle, Last.data(), RecordSize, Size - RecordSize, Path);
   if (!IsJournalRecord(Last.data()) || Last[KindAt] != End) return std::nullopt;
   if (Get(Last, HeaderSumAt) != HeaderSum(Last)) return std::nullopt;
   const std::uint64_t OldLength = Get(Last, OldLengthAt), CopyStart = Get(Last, CopyStartAt);
@@ -149,23 +117,22 @@ std::optional<TOldContent> FindOldContent(int Handle, std::uint64_t Size, const 
   return TOldContent{CopyStart, OldLength};
 }
 
-void RollBack(int Handle, const TOldContent &Old, const std::string &Path) {
+void RollBack(TFileHandle Handle, const TOldContent &Old, const std::string &Path) {
   if (Old.Offset != 0) {
     ReadThrough(Handle, Old.Offset, Old.Length, 0, Path);
-    Sync(Handle, Path);  // the old content is whole again before the journal goes
+    SyncFile(Handle, Path);  // the old content is whole again before the journal goes
   }
   Discard(Handle, Old.Length, Path);
 }
 
-void Discard(int Handle, std::uint64_t Length, const std::string &Path) {
-  Truncate(Handle, Length, Path);
-  Sync(Handle, Path);
+void Discard(TFileHandle Handle, std::uint64_t Length, const std::string &Path) {
+  TruncateFile(Handle, Length, Path);
+  SyncFile(Handle, Path);
 }
 
-TInPlaceSave::TInPlaceSave(int Handle, std::uint64_t OldLength, std::uint64_t NewLength,
+TInPlaceSave::TInPlaceSave(TFileHandle Handle, std::uint64_t OldLength, std::uint64_t NewLength,
                            const std::string &Path)
-    : FHandle(::fcntl(Handle, F_DUPFD_CLOEXEC, 0)), FPath(Path) {
-  if (FHandle < 0) throw EInOutError(errno, Path, "cannot write");
+    : FHandle(DuplicateFile(Handle, Path)), FPath(Path) {
   try {
     // Begin and padding first, so that a journal cut short anywhere starts with a record that
     // says so; the copy lies past everything the new content will cover.
@@ -181,10 +148,14 @@ TInPlaceSave::TInPlaceSave(int Handle, std::uint64_t OldLength, std::uint64_t Ne
     Put(EndRecord, CopySumAt, ReadThrough(FHandle, 0, OldLength, CopyStart, Path));
     Put(EndRecord, HeaderSumAt, HeaderSum(EndRecord));
     WriteAt(FHandle, EndRecord.data(), RecordSize, CopyStart + OldLength, Path);
-    Sync(FHandle, Path);
+    SyncFile(FHandle, Path);
   } catch (...) {
-    if (::ftruncate(FHandle, static_cast<off_t>(OldLength)) == 0) ::fsync(FHandle);
-    ::close(FHandle);
+    try {
+      Discard(FHandle, OldLength, Path);
+    } catch (...) {
+      // The journal stays; the next opener rolls the file back.
+    }
+    CloseFileQuietly(FHandle);
     throw;
   }
 }
@@ -192,13 +163,13 @@ TInPlaceSave::TInPlaceSave(int Handle, std::uint64_t OldLength, std::uint64_t Ne
 TInPlaceSave::~TInPlaceSave() {
   if (!FCompleted) {
     try {
-      const std::uint64_t Size = SizeOf(FHandle, FPath);
+      const std::uint64_t Size = FileSizeOf(FHandle, FPath);
       if (const auto Old = FindOldContent(FHandle, Size, FPath)) RollBack(FHandle, *Old, FPath);
     } catch (...) {
       // The journal stays; the next opener rolls the file back.
     }
   }
-  ::close(FHandle);
+  CloseFileQuietly(FHandle);
 }
 
 }  // namespace quorsec::UndoJournal

@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/FileHandle.h"
+
 namespace quorsec {
 
 namespace UndoJournal {
@@ -40,17 +42,18 @@ struct TOldContent {
 
 // The bytes of a file of Size bytes that are content: all of them, unless it ends in part of a
 // journal record (a save killed while it wrote its first one). Throws EInOutError.
-std::uint64_t ContentLength(int Handle, std::uint64_t Size, const std::string &Path);
+std::uint64_t ContentLength(TFileHandle Handle, std::uint64_t Size, const std::string &Path);
 
 // The old content, when the file of Size bytes ends in a valid end record. Throws EInOutError.
-std::optional<TOldContent> FindOldContent(int Handle, std::uint64_t Size, const std::string &Path);
+std::optional<TOldContent> FindOldContent(TFileHandle Handle, std::uint64_t Size,
+                                          const std::string &Path);
 
 // Makes the file hold only Old again: copies it back to the beginning when it lies elsewhere,
 // truncates and syncs. Throws EInOutError.
-void RollBack(int Handle, const TOldContent &Old, const std::string &Path);
+void RollBack(TFileHandle Handle, const TOldContent &Old, const std::string &Path);
 
 // Cuts the file at Length, where an unfinished journal begins, and syncs. Throws EInOutError.
-void Discard(int Handle, std::uint64_t Length, const std::string &Path);
+void Discard(TFileHandle Handle, std::uint64_t Length, const std::string &Path);
 
 // The journal of one in-place save: written and synced by the constructor; until Completed(), the
 // destructor rolls the file back to its old content (a failed save leaves the file as it was).
@@ -59,7 +62,7 @@ class TInPlaceSave {
   // Handle is open for reading and writing on the file, which holds OldLength bytes of whole
   // records; the new content will be NewLength bytes. Throws EInOutError, the file then cut back
   // to its old content.
-  TInPlaceSave(int Handle, std::uint64_t OldLength, std::uint64_t NewLength,
+  TInPlaceSave(TFileHandle Handle, std::uint64_t OldLength, std::uint64_t NewLength,
                const std::string &Path);
   ~TInPlaceSave();
   TInPlaceSave(const TInPlaceSave &) = delete;
@@ -69,7 +72,7 @@ class TInPlaceSave {
   void Completed() noexcept { FCompleted = true; }
 
  private:
-  int FHandle;  // our own descriptor of the file
+  TFileHandle FHandle;  // our own handle of the file
   std::string FPath;
   bool FCompleted = false;
 };

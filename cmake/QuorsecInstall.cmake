@@ -17,6 +17,7 @@ set(QUORSEC_PUBLIC_HEADERS
   EIniFile/RecordFormat.h
   platform/runtime/DateTime.h
   platform/runtime/RecordFile.h
+  platform/runtime/FileHandle.h
   platform/ui/Click.h
   platform/ui/FormCreation.h
   platform/ui/Messages.h

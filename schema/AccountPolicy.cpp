@@ -46,6 +46,7 @@ void CheckStorablePassword(const std::string &Password, const TAccountPolicy &Po
     throw EPasswordLooksHashed("a password cannot begin with " + HashedPasswordPrefix +
                                " unless passwords are hashed");
   }
+  if (Policy.HashPasswords) RequirePasswordHashing();
 }
 
 void StorePassword(TEIniFile &Store, const std::string &Section, const std::string &Password,

@@ -26,7 +26,8 @@ class EPasswordLooksHashed : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// Throws EPasswordLooksHashed for a plain password beginning with HashedPasswordPrefix.
+// Throws EPasswordLooksHashed for a plain password beginning with HashedPasswordPrefix, and
+// std::runtime_error under HashPasswords where this build cannot hash.
 void CheckStorablePassword(const std::string &Password, const TAccountPolicy &Policy);
 
 // Writes Password into the user's Section: hashed under HashPasswords, and with the time of the

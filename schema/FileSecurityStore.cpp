@@ -1,7 +1,6 @@
 #include "schema/FileSecurityStore.h"
 
-#include <sys/stat.h>
-
+#include "platform/runtime/FileIdentity.h"
 #include "schema/DataFile.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
@@ -103,16 +102,14 @@ bool TFileSecurityStore::IsAdministrator(const std::string &UserName) {
 }
 
 std::int64_t TFileSecurityStore::ChangeSerial() {
-  struct stat Status {};
-  if (::stat(FPath.c_str(), &Status) != 0) return 0;
+  const TFileIdentity Status = FileIdentity(FPath);
+  if (!Status.Exists) return 0;
   const auto Mix = [](std::uint64_t Seed, std::uint64_t Value) {
     return Seed ^ (Value + 0x9e3779b97f4a7c15ULL + (Seed << 6) + (Seed >> 2));
   };
   std::uint64_t Serial = 0;
-  for (const auto Part :
-       {static_cast<std::uint64_t>(Status.st_ino), static_cast<std::uint64_t>(Status.st_size),
-        static_cast<std::uint64_t>(Status.st_mtim.tv_sec),
-        static_cast<std::uint64_t>(Status.st_mtim.tv_nsec)}) {
+  for (const auto Part : {Status.Inode, static_cast<std::uint64_t>(Status.Size),
+                          static_cast<std::uint64_t>(Status.Modified)}) {
     Serial = Mix(Serial, Part);
   }
   return static_cast<std::int64_t>(Serial);

@@ -6,14 +6,10 @@
 
 namespace quorsec {
 
-namespace {
-
-void NeedSodium() {
+void RequirePasswordHashing() {
   static const bool Ready = sodium_init() >= 0;
   if (!Ready) throw std::runtime_error("libsodium cannot start: passwords cannot be hashed");
 }
-
-}  // namespace
 
 THashCost ModerateHashCost() {
   return {crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE};
@@ -23,12 +19,12 @@ THashCost InteractiveHashCost() {
   return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
-bool IsHashedPassword(const std::string &Stored) {
-  return Stored.starts_with(HashedPasswordPrefix);
+bool PasswordHashingAvailable() {
+  return true;
 }
 
 std::string HashPassword(const std::string &Password, THashCost Cost) {
-  NeedSodium();
+  RequirePasswordHashing();
   char Hashed[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str_alg(Hashed, Password.data(), Password.size(), Cost.Operations, Cost.Memory,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
@@ -43,7 +39,7 @@ bool PasswordMatches(const std::string &Stored, const std::string &Typed) {
   if (Stored.size() >= crypto_pwhash_STRBYTES || Stored.find('\0') != std::string::npos) {
     return false;
   }
-  NeedSodium();
+  RequirePasswordHashing();
   return crypto_pwhash_str_verify(Stored.c_str(), Typed.data(), Typed.size()) == 0;
 }
 

@@ -18,14 +18,22 @@ struct THashCost {
 THashCost ModerateHashCost();
 THashCost InteractiveHashCost();
 
-bool IsHashedPassword(const std::string &Stored);
+inline bool IsHashedPassword(const std::string &Stored) {
+  return Stored.starts_with(HashedPasswordPrefix);
+}
+
+// False in a build without libsodium: it refuses to hash and to verify a hash.
+bool PasswordHashingAvailable();
+// Throws std::runtime_error when no password can be hashed here, so a change that would store a
+// hash is refused before it writes anything.
+void RequirePasswordHashing();
 
 // A new salted Argon2id string for Password; throws std::runtime_error when libsodium cannot
-// have the memory.
+// have the memory or the build has no libsodium.
 std::string HashPassword(const std::string &Password, THashCost Cost);
 
 // Whether Typed is the password Stored holds: verified against a hash, compared exactly with a
-// plain one.
+// plain one. Throws std::runtime_error for a hash in a build without libsodium.
 bool PasswordMatches(const std::string &Stored, const std::string &Typed);
 
 }  // namespace quorsec

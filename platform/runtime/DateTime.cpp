@@ -1,7 +1,5 @@
 #include "platform/runtime/DateTime.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "platform/runtime/DateTimeLocale.h"
 
 namespace quorsec {
 
@@ -33,27 +33,6 @@ std::optional<TDateTime> TryEncode(const TDateTimeParts &P) {
   return Days < 0 ? Days - Time : Days + Time;
 }
 
-std::tm ToTm(const TDateTimeParts &P) {
-  std::tm Result{};
-  Result.tm_year = P.Year - 1900;
-  Result.tm_mon = P.Month - 1;
-  Result.tm_mday = P.Day;
-  Result.tm_hour = P.Hour;
-  Result.tm_min = P.Minute;
-  Result.tm_sec = P.Second;
-  Result.tm_isdst = -1;
-  // mktime works out the weekday and the zone that some locales print (%A, %Z). It also moves a
-  // wall time that falls in a daylight-saving gap, so only those fields are taken from it.
-  std::tm Resolved = Result;
-  std::mktime(&Resolved);
-  Result.tm_wday = Resolved.tm_wday;
-  Result.tm_yday = Resolved.tm_yday;
-  Result.tm_isdst = Resolved.tm_isdst;
-  Result.tm_gmtoff = Resolved.tm_gmtoff;
-  Result.tm_zone = Resolved.tm_zone;
-  return Result;
-}
-
 // The format with every plain year directive turned into YearDirective ('Y' or 'y'). Flags and
 // width stay; era and alternative-digit forms (%Ey, %Oy) are left alone, as they have no such twin.
 std::string WithYearDirective(std::string_view Format, char YearDirective) {
@@ -76,19 +55,7 @@ std::string WithYearDirective(std::string_view Format, char YearDirective) {
 }
 
 std::string LocaleDateFormat(char YearDirective) {
-  return WithYearDirective(nl_langinfo(D_FMT), YearDirective);
-}
-
-std::string LocaleTimeFormat() {
-  return nl_langinfo(T_FMT);
-}
-
-// The fields read when Format covers all of Text.
-std::optional<std::tm> ParseWhole(const std::string &Text, const std::string &Format) {
-  std::tm Fields{};
-  const char *End = strptime(Text.c_str(), Format.c_str(), &Fields);
-  if (End != Text.c_str() + Text.size()) return std::nullopt;
-  return Fields;
+  return WithYearDirective(DateTimeLocale::DateFormat(), YearDirective);
 }
 
 }  // namespace
@@ -96,22 +63,6 @@ std::optional<std::tm> ParseWhole(const std::string &Text, const std::string &Fo
 TDateTime Now() {
   const auto Milliseconds = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
   return UnixTimeToDateTime(static_cast<double>(Milliseconds.count()) / 1000.0);
-}
-
-TDateTime UnixTimeToDateTime(double Seconds) {
-  const double Whole = std::floor(Seconds);
-  const auto WholeSeconds = static_cast<std::time_t>(Whole);
-  std::tm Local{};
-  localtime_r(&WholeSeconds, &Local);
-  // A leap second reads as the last regular second of its minute.
-  return EncodeDateTime(Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday, Local.tm_hour,
-                        Local.tm_min, std::min(Local.tm_sec, 59)) +
-         (Seconds - Whole) * 1000.0 / MillisecondsPerDay;
-}
-
-double DateTimeToUnixTime(TDateTime Value) {
-  std::tm Local = ToTm(DecodeDateTime(Value));
-  return static_cast<double>(std::mktime(&Local));
 }
 
 TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second) {
@@ -140,15 +91,12 @@ TDateTimeParts DecodeDateTime(TDateTime Value) {
 }
 
 std::string DateTimeToStr(TDateTime Value) {
-  const std::tm Fields = ToTm(DecodeDateTime(Value));
-  const std::string Format = LocaleDateFormat('Y') + ' ' + LocaleTimeFormat();
-  char Buffer[256];
-  const std::size_t Length = std::strftime(Buffer, sizeof Buffer, Format.c_str(), &Fields);
-  return std::string(Buffer, Length);
+  return DateTimeLocale::Format(LocaleDateFormat('Y') + ' ' + DateTimeLocale::TimeFormat(),
+                                DecodeDateTime(Value));
 }
 
 TDateTime StrToDateTime(const std::string &Text) {
-  const std::string Time = LocaleTimeFormat();
+  const std::string Time = DateTimeLocale::TimeFormat();
   const std::string LongDate = LocaleDateFormat('Y');
   const std::string ShortDate = LocaleDateFormat('y');
   struct TForm {
@@ -165,7 +113,7 @@ TDateTime StrToDateTime(const std::string &Text) {
                              {"%Y-%m-%dT%H:%M:%S", false},
                              {"%Y-%m-%d", false}});
   for (const TForm &Form : Forms) {
-    const auto Fields = ParseWhole(Text, Form.Format);
+    const auto Fields = DateTimeLocale::ParseWhole(Text, Form.Format);
     if (!Fields) continue;
     int Year = Fields->tm_year + 1900;
     if (Form.TwoDigitYear) {

@@ -1,55 +1,40 @@
 #include "platform/runtime/FileLock.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "platform/runtime/FileIdentity.h"
+#include "platform/runtime/FileLockSystem.h"
 #include "platform/runtime/InOutError.h"
-#include "platform/runtime/RegularFile.h"
 
 namespace quorsec {
 
 namespace {
 
+using FileLockSystem::TIdentity;
+
 // The locks this process holds, by the identity of the locked file. A forked child finds its
 // parent's entries here and must not take them for its own.
 std::mutex RegistryMutex;
-std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TFileLock>> &Registry() {
-  static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TFileLock>> Locks;
-  static pid_t Owner = ::getpid();
-  if (Owner != ::getpid()) {
+std::map<TIdentity, std::weak_ptr<TFileLock>> &Registry() {
+  static std::map<TIdentity, std::weak_ptr<TFileLock>> Locks;
+  static std::int64_t Owner = FileLockSystem::CurrentProcess();
+  if (Owner != FileLockSystem::CurrentProcess()) {
     Locks.clear();
-    Owner = ::getpid();
+    Owner = FileLockSystem::CurrentProcess();
   }
   return Locks;
 }
 
-std::pair<dev_t, ino_t> IdentityOf(const struct stat &Info) {
-  return {Info.st_dev, Info.st_ino};
-}
-
-// One attempt; false while another holder has it.
-bool TryLock(int Handle, TLockMode Mode, const std::string &Path) {
-  struct flock Whole {};
-  Whole.l_type = Mode == TLockMode::Shared ? F_RDLCK : F_WRLCK;
-  Whole.l_whence = SEEK_SET;
-  if (::fcntl(Handle, F_OFD_SETLK, &Whole) == 0) return true;
-  if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
-  throw EInOutError(errno, Path, "cannot lock");
-}
-
 // Polls rather than blocks: a blocking lock request cannot be given a time limit without
 // signals, which a library must leave to its host.
-bool LockWithin(int Handle, TLockMode Mode, const std::string &Path,
+bool LockWithin(TFileHandle Handle, TLockMode Mode, const std::string &Path,
                 std::chrono::steady_clock::time_point Deadline) {
   auto Pause = std::chrono::milliseconds(1);
-  while (!TryLock(Handle, Mode, Path)) {
+  while (!FileLockSystem::TryLock(Handle, Mode, Path)) {
     if (std::chrono::steady_clock::now() >= Deadline) return false;
     std::this_thread::sleep_for(Pause);
     Pause = std::min(Pause * 2, std::chrono::milliseconds(20));
@@ -57,38 +42,17 @@ bool LockWithin(int Handle, TLockMode Mode, const std::string &Path,
   return true;
 }
 
-void Unlock(int Handle) {
-  struct flock Whole {};
-  Whole.l_type = F_UNLCK;
-  Whole.l_whence = SEEK_SET;
-  ::fcntl(Handle, F_OFD_SETLK, &Whole);
-}
-
-// Opens Path as what a lock of Mode needs, only when it is a regular file. O_NONBLOCK: opening
-// a FIFO must not wait for a writer before the check can refuse it.
-int OpenRegular(const std::string &Path, TLockMode Mode, struct stat &Opened) {
-  struct stat Named {};
-  if (::stat(Path.c_str(), &Named) != 0) throw EInOutError(errno, Path, "cannot open");
-  RequireRegularFile(Named, Path);
-  const int Access = Mode == TLockMode::Shared ? O_RDONLY : O_RDWR;
-  const int Handle = ::open(Path.c_str(), Access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (Handle < 0) throw EInOutError(errno, Path, "cannot open");
-  try {
-    if (::fstat(Handle, &Opened) != 0) throw EInOutError(errno, Path, "cannot open");
-    RequireRegularFile(Opened, Path);  // it may have been replaced since the stat
-  } catch (...) {
-    ::close(Handle);
-    throw;
-  }
-  return Handle;
+bool StillNamed(const std::string &Path, const TIdentity &Opened) {
+  const TFileIdentity Named = FileIdentity(Path);
+  return Named.Exists && TIdentity{Named.Device, Named.Inode} == Opened;
 }
 
 }  // namespace
 
-TFileLock::TFileLock(int Handle, TLockMode Mode, TIdentity Identity, std::string Path)
+TFileLock::TFileLock(TFileHandle Handle, TLockMode Mode, TIdentity Identity, std::string Path)
     : FHandle(Handle),
       FMode(Mode),
-      FOwner(::getpid()),
+      FOwner(FileLockSystem::CurrentProcess()),
       FIdentity(Identity),
       FPath(std::move(Path)) {}
 
@@ -96,14 +60,14 @@ std::shared_ptr<TFileLock> TFileLock::Acquire(const std::string &Path, TLockMode
                                               std::chrono::milliseconds Timeout) {
   const auto Deadline = std::chrono::steady_clock::now() + Timeout;
   for (;;) {
-    struct stat Opened {};
-    const int Handle = OpenRegular(Path, Mode, Opened);
+    TIdentity Opened;
+    const TFileHandle Handle = FileLockSystem::OpenRegular(Path, Mode, Opened);
     {
       const std::lock_guard Guard(RegistryMutex);
-      const auto Held = Registry().find(IdentityOf(Opened));
+      const auto Held = Registry().find(Opened);
       if (Held != Registry().end()) {
         if (auto Shared = Held->second.lock()) {
-          ::close(Handle);
+          CloseFileQuietly(Handle);
           if (Mode == TLockMode::Exclusive && Shared->Mode() == TLockMode::Shared) {
             throw EInOutError(EDEADLK, Path, "cannot lock",
                               "this process holds it for reading and cannot also write it");
@@ -119,26 +83,25 @@ std::shared_ptr<TFileLock> TFileLock::Acquire(const std::string &Path, TLockMode
             "another process holds it (waited " + std::to_string(Timeout.count()) + " ms)");
       }
     } catch (...) {
-      ::close(Handle);
+      CloseFileQuietly(Handle);
       throw;
     }
     // The holder we waited for may have renamed a new file over the one we opened.
-    struct stat Named {};
-    if (::stat(Path.c_str(), &Named) == 0 && IdentityOf(Named) == IdentityOf(Opened)) {
-      std::shared_ptr<TFileLock> Lock(new TFileLock(Handle, Mode, IdentityOf(Opened), Path));
+    if (StillNamed(Path, Opened)) {
+      std::shared_ptr<TFileLock> Lock(new TFileLock(Handle, Mode, Opened, Path));
       const std::lock_guard Guard(RegistryMutex);
-      Registry()[IdentityOf(Opened)] = Lock;
+      Registry()[Opened] = Lock;
       return Lock;
     }
-    ::close(Handle);
+    CloseFileQuietly(Handle);
   }
 }
 
 TFileLock::~TFileLock() {
-  if (FOwner != ::getpid()) {
+  if (FOwner != FileLockSystem::CurrentProcess()) {
     // A forked child's copy: the descriptors share the parent's lock, which is not ours to drop.
-    ::close(FHandle);
-    if (FSuccessor >= 0) ::close(FSuccessor);
+    CloseFileQuietly(FHandle);
+    if (FSuccessor != NoFileHandle) CloseFileQuietly(FSuccessor);
     return;
   }
   DropSuccessor();
@@ -147,34 +110,38 @@ TFileLock::~TFileLock() {
     const auto Entry = Registry().find(FIdentity);
     if (Entry != Registry().end() && Entry->second.expired()) Registry().erase(Entry);
   }
-  Unlock(FHandle);
-  ::close(FHandle);
+  FileLockSystem::Unlock(FHandle);
+  CloseFileQuietly(FHandle);
 }
 
-void TFileLock::LockSuccessor(int Handle) {
+void TFileLock::LockSuccessor(TFileHandle Handle) {
   DropSuccessor();
-  // A descriptor of our own, so the lock outlives the writer's descriptor.
-  const int Successor = ::fcntl(Handle, F_DUPFD_CLOEXEC, 0);
-  if (Successor < 0) throw EInOutError(errno, FPath, "cannot lock");
+  // A handle of our own, so the lock outlives the writer's handle.
+  TFileHandle Successor = NoFileHandle;
   try {
-    if (!TryLock(Successor, TLockMode::Exclusive, FPath))
+    Successor = DuplicateFile(Handle, FPath);
+  } catch (const EInOutError &Error) {
+    throw EInOutError(Error.ErrorCode(), FPath, "cannot lock");
+  }
+  try {
+    if (!FileLockSystem::TryLock(Successor, TLockMode::Exclusive, FPath))
       throw EInOutError(EAGAIN, FPath, "cannot lock");
   } catch (...) {
-    ::close(Successor);
+    CloseFileQuietly(Successor);
     throw;
   }
   FSuccessor = Successor;
 }
 
 void TFileLock::AdoptSuccessor() {
-  struct stat Info {};
-  if (FSuccessor < 0 || ::fstat(FSuccessor, &Info) != 0) return;
+  TIdentity Successor;
+  if (FSuccessor == NoFileHandle || !FileLockSystem::IdentityOf(FSuccessor, Successor)) return;
   const TIdentity Old = FIdentity;
-  Unlock(FHandle);
-  ::close(FHandle);
+  FileLockSystem::Unlock(FHandle);
+  CloseFileQuietly(FHandle);
   FHandle = FSuccessor;
-  FSuccessor = -1;
-  FIdentity = IdentityOf(Info);
+  FSuccessor = NoFileHandle;
+  FIdentity = Successor;
   const std::lock_guard Guard(RegistryMutex);
   auto Entry = Registry().find(Old);
   if (Entry == Registry().end()) return;
@@ -184,10 +151,10 @@ void TFileLock::AdoptSuccessor() {
 }
 
 void TFileLock::DropSuccessor() noexcept {
-  if (FSuccessor < 0) return;
-  Unlock(FSuccessor);
-  ::close(FSuccessor);
-  FSuccessor = -1;
+  if (FSuccessor == NoFileHandle) return;
+  FileLockSystem::Unlock(FSuccessor);
+  CloseFileQuietly(FSuccessor);
+  FSuccessor = NoFileHandle;
 }
 
 }  // namespace quorsec

@@ -3,9 +3,12 @@
 // exclusive for a writer, so that readers never wait for each other and processes that change
 // one file take turns instead of saving over each other's changes.
 //
-// These are open-file-description locks: the kernel drops them when their holder dies, closing
-// some other descriptor of the file does not drop them (as it would a process's POSIX lock), and
-// a network file system that supports POSIX locks passes them to its server.
+// On POSIX these are open-file-description locks: the kernel drops them when their holder dies,
+// closing some other descriptor of the file does not drop them (as it would a process's POSIX
+// lock), and a network file system that supports POSIX locks passes them to its server. On
+// Windows they are LockFileEx locks on one byte far past any content, so that they never stand in
+// the way of the holder's own reads and writes through other handles; the system drops them when
+// the holder's handle closes or its process dies.
 //
 // Stores of one process on one file share one lock: an operation that opens a second store while
 // it holds the first (a logon asking whether the user exists) must not wait for itself. A reader
@@ -14,12 +17,13 @@
 // made by fork() shares none of its parent's locks: it waits for them like any other process, and
 // an inherited lock object it destroys leaves the parent's lock alone.
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "platform/runtime/FileHandle.h"
 
 namespace quorsec {
 
@@ -43,25 +47,25 @@ class TFileLock {
   // new file (Handle, its open descriptor) is locked before it becomes visible, then
   // AdoptSuccessor() after the rename makes that lock the lock and releases the old file.
   // DropSuccessor() undoes LockSuccessor() when the rename failed.
-  void LockSuccessor(int Handle);
+  void LockSuccessor(TFileHandle Handle);
   void AdoptSuccessor();
   void DropSuccessor() noexcept;
 
-  // The locked file's descriptor: read-only under a shared lock. Loads read through it, so what
+  // The locked file's handle: read-only under a shared lock. Loads read through it, so what
   // they read is the file the lock holds.
-  int Handle() const noexcept { return FHandle; }
+  TFileHandle Handle() const noexcept { return FHandle; }
   TLockMode Mode() const noexcept { return FMode; }
 
  private:
-  using TIdentity = std::pair<dev_t, ino_t>;
-  TFileLock(int Handle, TLockMode Mode, TIdentity Identity, std::string Path);
+  using TIdentity = std::pair<std::uint64_t, std::uint64_t>;  // volume, file
+  TFileLock(TFileHandle Handle, TLockMode Mode, TIdentity Identity, std::string Path);
 
-  int FHandle;
+  TFileHandle FHandle;
   TLockMode FMode;
-  pid_t FOwner;         // the process that took the lock
+  std::int64_t FOwner;  // the process that took the lock
   TIdentity FIdentity;  // of the locked file, the key of the process's registry
   std::string FPath;
-  int FSuccessor = -1;
+  TFileHandle FSuccessor = NoFileHandle;
 };
 
 }  // namespace quorsec

@@ -11,11 +11,16 @@
 // synced again. Its handle then reads too, so that the caller can keep undo information inside
 // the file (the data file's undo journal) and a crash cannot leave it half-written.
 //
+// On Windows the target is always rewritten in place: a file that another process holds open
+// cannot be renamed over there, and every process that shares the data file holds it open.
+//
 // Temporary files are named TARGET.saving-RANDOM. The caller holds the file's lock, so any such
 // file it finds was left by a save that crashed, and is removed.
 
 #include <cstdint>
 #include <string>
+
+#include "platform/runtime/FileHandle.h"
 
 namespace quorsec {
 
@@ -32,7 +37,7 @@ class TFileReplacement {
   TFileReplacement &operator=(const TFileReplacement &) = delete;
 
   // Where the content is written, from offset 0.
-  int Handle() const noexcept { return FHandle; }
+  TFileHandle Handle() const noexcept { return FHandle; }
   const std::string &WritePath() const noexcept { return FWritePath; }
   bool InPlace() const noexcept { return FTemporary.empty(); }
 
@@ -53,7 +58,7 @@ class TFileReplacement {
   std::string FTarget;     // the path with every link resolved
   std::string FTemporary;  // empty when writing in place
   std::string FWritePath;
-  int FHandle = -1;
+  TFileHandle FHandle = NoFileHandle;
   bool FCommitted = false;
   unsigned FMode = 0;
   unsigned FOwner = 0;

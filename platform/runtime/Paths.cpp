@@ -1,6 +1,5 @@
 #include "platform/runtime/Paths.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -27,20 +26,6 @@ std::string ExtractFileName(const std::string &Path) {
 
 std::string ExtractFilePath(const std::string &Path) {
   return Path.substr(0, AfterLastDelimiter(Path));
-}
-
-std::string ExecutablePath() {
-  std::error_code Error;
-  const auto Path = std::filesystem::read_symlink("/proc/self/exe", Error);
-  if (Error) throw EInOutError(Error.value(), "/proc/self/exe", "cannot read");
-  return Path.string();
-}
-
-std::string SystemDataDirectory() {
-  const char *DataHome = std::getenv("XDG_DATA_HOME");
-  if (DataHome != nullptr && *DataHome != '\0') return DataHome;
-  const char *Home = std::getenv("HOME");
-  return std::string(Home != nullptr ? Home : "") + "/.local/share";
 }
 
 void CreateSystemDataDirectory() {

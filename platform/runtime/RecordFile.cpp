@@ -1,14 +1,11 @@
 #include "platform/runtime/RecordFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/runtime/FileIdentity.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/RegularFile.h"
 
@@ -21,66 +18,67 @@ constexpr std::size_t BufferSize = 256 * 1024;
 TRecordFile::TRecordFile(std::size_t RecordSize) : FRecordSize(RecordSize) {}
 
 TRecordFile::~TRecordFile() {
-  if (FHandle >= 0 && FOwnsHandle) ::close(FHandle);
+  if (FHandle != NoFileHandle && FOwnsHandle) CloseFileQuietly(FHandle);
 }
 
 bool TRecordFile::Exists(const std::string &Path) {
-  struct stat Info {};
-  return ::stat(Path.c_str(), &Info) == 0;
+  return FileIdentity(Path).Exists;
 }
 
 void TRecordFile::CreateEmpty(const std::string &Path) {
   CreateNewFile(Path);
 }
 
-void TRecordFile::Open(const std::string &Path, int Flags) {
-  if (FHandle >= 0) Close();
-  const int Handle = ::open(Path.c_str(), Flags | O_CLOEXEC, 0660);
-  if (Handle < 0) throw EInOutError(errno, Path, "cannot open");
-  struct stat Info {};
-  if (::fstat(Handle, &Info) != 0) {
-    const int Error = errno;
-    ::close(Handle);
-    throw EInOutError(Error, Path, "cannot open");
+void TRecordFile::Open(const std::string &Path, TOpenAccess Access) {
+  if (FHandle != NoFileHandle) Close();
+  const TFileHandle Handle = OpenFile(Path, Access);
+  std::uint64_t Size = 0;
+  try {
+    Size = FileSizeOf(Handle, Path);
+  } catch (...) {
+    CloseFileQuietly(Handle);
+    throw;
   }
-  Attach(Handle, Path, static_cast<std::uint64_t>(Info.st_size), true);
+  Attach(Handle, Path, Size, true);
 }
 
-void TRecordFile::Attach(int Handle, const std::string &Path, std::uint64_t Size, bool Owns) {
+void TRecordFile::Attach(TFileHandle Handle, const std::string &Path, std::uint64_t Size,
+                         bool Owns) {
   FHandle = Handle;
   FOwnsHandle = Owns;
   FPath = Path;
   FPosition = 0;
   FSize = Size;
   FReadOffset = 0;
+  FWriteOffset = 0;
   FReadAhead.clear();
   FReadStart = 0;
   FUnwritten.clear();
 }
 
-void TRecordFile::AttachForWriting(int Handle, const std::string &Path) {
-  if (FHandle >= 0) Close();
+void TRecordFile::AttachForWriting(TFileHandle Handle, const std::string &Path) {
+  if (FHandle != NoFileHandle) Close();
   Attach(Handle, Path, 0, false);
 }
 
-void TRecordFile::AttachForReading(int Handle, const std::string &Path, std::uint64_t Offset,
-                                   std::uint64_t Length) {
-  if (FHandle >= 0) Close();
+void TRecordFile::AttachForReading(TFileHandle Handle, const std::string &Path,
+                                   std::uint64_t Offset, std::uint64_t Length) {
+  if (FHandle != NoFileHandle) Close();
   Attach(Handle, Path, Length, false);
   FReadOffset = Offset;
 }
 
 void TRecordFile::OpenReadWrite(const std::string &Path) {
-  Open(Path, O_RDWR);
+  Open(Path, TOpenAccess::ReadWrite);
 }
 
 void TRecordFile::CreateOrTruncate(const std::string &Path) {
-  Open(Path, O_WRONLY | O_CREAT | O_TRUNC);
+  Open(Path, TOpenAccess::CreateOrTruncate);
 }
 
 void TRecordFile::CheckOpen(std::size_t Size) const {
   if (Size != FRecordSize) throw std::invalid_argument("record buffer of the wrong size");
-  if (FHandle < 0) throw EInOutError(EBADF, FPath, "file not open:");
+  if (FHandle == NoFileHandle) throw EInOutError(EBADF, FPath, "file not open:");
 }
 
 bool TRecordFile::FillReadAhead() {
@@ -91,19 +89,17 @@ bool TRecordFile::FillReadAhead() {
   FReadAhead.resize(static_cast<std::size_t>(
       std::min<std::uint64_t>(BufferSize / FRecordSize * FRecordSize, Left)));
   FReadStart = 0;
-  ssize_t Got = 0;
+  std::size_t Got = 0;
   if (!FReadAhead.empty()) {
-    do
-      Got = ::pread(FHandle, FReadAhead.data(), FReadAhead.size(), static_cast<off_t>(FReadOffset));
-    while (Got < 0 && errno == EINTR);
+    try {
+      Got = ReadAt(FHandle, FReadAhead.data(), FReadAhead.size(), FReadOffset, FPath);
+    } catch (...) {
+      FReadAhead.clear();
+      throw;
+    }
   }
-  if (Got < 0) {
-    const int Error = errno;
-    FReadAhead.clear();
-    throw EInOutError(Error, FPath, "cannot read");
-  }
-  FReadAhead.resize(static_cast<std::size_t>(Got));
-  FReadOffset += static_cast<std::uint64_t>(Got);
+  FReadAhead.resize(Got);
+  FReadOffset += Got;
   if (Got == 0) {
     FPosition = std::max(FPosition, FSize);
     return false;
@@ -147,17 +143,13 @@ void TRecordFile::Write(std::span<const std::uint8_t> Record) {
 }
 
 void TRecordFile::Flush() {
-  std::size_t Done = 0;
-  while (Done < FUnwritten.size()) {
-    const ssize_t Put = ::write(FHandle, FUnwritten.data() + Done, FUnwritten.size() - Done);
-    if (Put < 0) {
-      if (errno == EINTR) continue;
-      const int Error = errno;
-      FUnwritten.clear();
-      throw EInOutError(Error, FPath, "cannot write");
-    }
-    Done += static_cast<std::size_t>(Put);
+  try {
+    WriteAt(FHandle, FUnwritten.data(), FUnwritten.size(), FWriteOffset, FPath);
+  } catch (...) {
+    FUnwritten.clear();
+    throw;
   }
+  FWriteOffset += FUnwritten.size();
   FUnwritten.clear();
 }
 
@@ -169,21 +161,21 @@ bool TRecordFile::EndOfFile() const {
 void TRecordFile::Sync() {
   CheckOpen(FRecordSize);
   Flush();
-  if (::fsync(FHandle) != 0) throw EInOutError(errno, FPath, "cannot write");
+  SyncFile(FHandle, FPath);
 }
 
 void TRecordFile::Close() {
-  if (FHandle < 0) return;
-  const int Handle = FHandle;
+  if (FHandle == NoFileHandle) return;
+  const TFileHandle Handle = FHandle;
   try {
     Flush();
   } catch (...) {
-    FHandle = -1;
-    if (FOwnsHandle) ::close(Handle);
+    FHandle = NoFileHandle;
+    if (FOwnsHandle) CloseFileQuietly(Handle);
     throw;
   }
-  FHandle = -1;
-  if (FOwnsHandle && ::close(Handle) != 0) throw EInOutError(errno, FPath, "cannot close");
+  FHandle = NoFileHandle;
+  if (FOwnsHandle) CloseFile(Handle, FPath);
 }
 
 }  // namespace quorsec

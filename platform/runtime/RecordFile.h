@@ -1,5 +1,5 @@
 #pragma once
-// A file of fixed-size records over a POSIX descriptor. Every failure throws EInOutError with the
+// A file of fixed-size records over a system file handle. Every failure throws EInOutError with the
 // system's error code and the path; nothing is reported by return codes except a short last record.
 //
 // Reads and writes go through a buffer, since a data file is read or written whole and one system
@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/runtime/FileHandle.h"
 
 namespace quorsec {
 
@@ -27,12 +29,12 @@ class TRecordFile {
 
   void OpenReadWrite(const std::string &Path);
   void CreateOrTruncate(const std::string &Path);
-  // Writes through a descriptor opened elsewhere, from its current position. The owner of
+  // Writes through a handle opened elsewhere, from offset 0. The owner of
   // Handle syncs and closes it; Close() here only writes out buffered records.
-  void AttachForWriting(int Handle, const std::string &Path);
-  // Reads Length bytes from Offset of a descriptor opened elsewhere, which stays open and whose
-  // file position is left alone (a lock's descriptor, read only).
-  void AttachForReading(int Handle, const std::string &Path, std::uint64_t Offset,
+  void AttachForWriting(TFileHandle Handle, const std::string &Path);
+  // Reads Length bytes from Offset of a handle opened elsewhere, which stays open and whose
+  // file position is left alone (a lock's handle, read only).
+  void AttachForReading(TFileHandle Handle, const std::string &Path, std::uint64_t Offset,
                         std::uint64_t Length);
 
   // Reads the next whole record. Returns false, consuming the rest of the file, when fewer bytes
@@ -43,7 +45,7 @@ class TRecordFile {
   const std::uint8_t *ReadInPlace();
   void Write(std::span<const std::uint8_t> Record);
   bool EndOfFile() const;
-  // Writes out buffered records and pushes them to the storage device (fsync).
+  // Writes out buffered records and pushes them to the storage device.
   void Sync();
   // Writes out buffered records and closes.
   void Close();
@@ -54,20 +56,21 @@ class TRecordFile {
   std::uint64_t Size() const noexcept { return FSize; }
 
  private:
-  void Open(const std::string &Path, int Flags);
-  void Attach(int Handle, const std::string &Path, std::uint64_t Size, bool Owns);
+  void Open(const std::string &Path, TOpenAccess Access);
+  void Attach(TFileHandle Handle, const std::string &Path, std::uint64_t Size, bool Owns);
   void CheckOpen(std::size_t BufferSize) const;
   void Flush();
   // Refills the read-ahead buffer when it is used up; false at the end of the file.
   bool FillReadAhead();
 
   std::size_t FRecordSize;
-  int FHandle = -1;
+  TFileHandle FHandle = NoFileHandle;
   bool FOwnsHandle = true;
   std::string FPath;
   std::uint64_t FPosition = 0;  // of the caller, in bytes
   std::uint64_t FSize = 0;
-  std::uint64_t FReadOffset = 0;  // in the file, of the next read-ahead
+  std::uint64_t FReadOffset = 0;   // in the file, of the next read-ahead
+  std::uint64_t FWriteOffset = 0;  // in the file, of the next buffered write
   std::vector<std::uint8_t> FReadAhead;
   std::size_t FReadStart = 0;  // first byte of FReadAhead not yet handed out
   std::vector<std::uint8_t> FUnwritten;

@@ -3,15 +3,9 @@
 // refused before anything opens it for writing or reads it: a write would replace it or hang, and
 // a read of a FIFO or a device may never end.
 
-#include <sys/stat.h>
-
 #include <string>
 
 namespace quorsec {
-
-// Throws EInOutError naming Path and what it is (EISDIR for a directory, EINVAL otherwise) unless
-// Info describes a regular file.
-void RequireRegularFile(const struct stat &Info, const std::string &Path);
 
 // Creates a new, empty file at Path with mode 0660 under the umask, never through a symbolic link:
 // a dangling link at Path is refused (EEXIST) rather than followed to create its target. A file

@@ -63,7 +63,16 @@ class AccountPolicyTest : public ::testing::Test {
   TClock Clock = [this] { return Time; };
 };
 
-TEST_F(AccountPolicyTest, AHashedPasswordLogsOnAndNoHashIsComparedAsText) {
+// A build without libsodium refuses hashes; PasswordHashUnavailableTest covers that build.
+class PasswordHashingTest : public AccountPolicyTest {
+ protected:
+  void SetUp() override {
+    if (!PasswordHashingAvailable()) GTEST_SKIP() << "this build has no password hashing";
+    AccountPolicyTest::SetUp();
+  }
+};
+
+TEST_F(PasswordHashingTest, AHashedPasswordLogsOnAndNoHashIsComparedAsText) {
   SetUserPassword(Store, "Anna", "pw", Hashing());
   const std::string Stored = Store.ReadString("User_Anna", "Password", "");
   ASSERT_TRUE(Stored.starts_with("$argon2id$")) << Stored;
@@ -85,7 +94,7 @@ TEST_F(AccountPolicyTest, AHashedPasswordLogsOnAndNoHashIsComparedAsText) {
   EXPECT_NE(Store.ReadString("User_Anna", "Password", ""), Stored);
 }
 
-TEST_F(AccountPolicyTest, TheHashOfTheLongestNameFitsInOneRecord) {
+TEST_F(PasswordHashingTest, TheHashOfTheLongestNameFitsInOneRecord) {
   const std::string Longest(MaxNameLength, 'n');
   TAccountPolicy Moderate;  // the shipped cost writes the longest string
   Moderate.HashPasswords = true;
@@ -97,7 +106,7 @@ TEST_F(AccountPolicyTest, TheHashOfTheLongestNameFitsInOneRecord) {
   EXPECT_TRUE(PasswordMatches(Stored, std::string(MaxNameLength, 'p')));
 }
 
-TEST_F(AccountPolicyTest, AStoredStringNoHashCouldBeMatchesNothing) {
+TEST_F(PasswordHashingTest, AStoredStringNoHashCouldBeMatchesNothing) {
   for (const std::string &Stored :
        {std::string("$argon2id$"), std::string("$argon2id$v=19$m=65536,t=2,p=1$junk"),
         "$argon2id$" + std::string(200, 'a'), std::string("$argon2id$\0pw", 13)}) {
@@ -107,7 +116,7 @@ TEST_F(AccountPolicyTest, AStoredStringNoHashCouldBeMatchesNothing) {
   }
 }
 
-TEST_F(AccountPolicyTest, TheUpgradeAtLogonWritesTheHashAndNothingElse) {
+TEST_F(PasswordHashingTest, TheUpgradeAtLogonWritesTheHashAndNothingElse) {
   TEIniFile Plain{Dir.File("Plain.Dat"), ""};
   Fill(Plain);
   ASSERT_EQ(CheckLogon(Plain, "Anna", "pw", {}, Clock).Outcome, TLogonOutcome::Accepted);
@@ -128,13 +137,13 @@ TEST_F(AccountPolicyTest, TheUpgradeAtLogonWritesTheHashAndNothingElse) {
   EXPECT_EQ(Store.ReadString("User_Anna", "Password", ""), Hash);
 }
 
-TEST_F(AccountPolicyTest, ARefusedLogonUnderHashingWritesNothing) {
+TEST_F(PasswordHashingTest, ARefusedLogonUnderHashingWritesNothing) {
   const std::vector<TEntry> Before = Entries(Store);
   EXPECT_EQ(Logon("wrong", Hashing()).Outcome, TLogonOutcome::PasswordIncorrect);
   EXPECT_EQ(Entries(Store), Before);
 }
 
-TEST_F(AccountPolicyTest, APlainPasswordThatLooksHashedIsRefusedWritingNothing) {
+TEST_F(PasswordHashingTest, APlainPasswordThatLooksHashedIsRefusedWritingNothing) {
   const std::vector<TEntry> Before = Entries(Store);
   EXPECT_THROW(SetUserPassword(Store, "Anna", "$argon2id$x"), EPasswordLooksHashed);
   EXPECT_THROW(AddUser(Store, "Cleo", "$argon2id$x", false), EPasswordLooksHashed);
@@ -144,7 +153,7 @@ TEST_F(AccountPolicyTest, APlainPasswordThatLooksHashedIsRefusedWritingNothing) 
   EXPECT_EQ(Logon("$argon2id$x", {}).Outcome, TLogonOutcome::Accepted);
 }
 
-TEST_F(AccountPolicyTest, TheChangeOfAHashedPasswordVerifiesTheOldOne) {
+TEST_F(PasswordHashingTest, TheChangeOfAHashedPasswordVerifiesTheOldOne) {
   SetUserPassword(Store, "Anna", "pw", Hashing());
   const std::string Hash = Store.ReadString("User_Anna", "Password", "");
   EXPECT_FALSE(ChangeUserPassword(Store, "Anna", Hash, "new", Hashing()));
@@ -155,7 +164,7 @@ TEST_F(AccountPolicyTest, TheChangeOfAHashedPasswordVerifiesTheOldOne) {
   EXPECT_EQ(Logon("pw", {}).Outcome, TLogonOutcome::PasswordIncorrect);
 }
 
-TEST_F(AccountPolicyTest, RehashHashesEveryPlainPasswordOnce) {
+TEST_F(PasswordHashingTest, RehashHashesEveryPlainPasswordOnce) {
   AppendToList(Store, MainSection, Lists::Users, {"Cleo"});
   Store.WriteString("User_Cleo", "Password", "NoStoredPwdMarker");  // a damaged section
   EXPECT_EQ(CountPlainPasswords(Store), 2);
@@ -187,7 +196,8 @@ TEST_F(AccountPolicyTest, RefusalsInARowLockTheAccountForItsMinutes) {
   EXPECT_EQ(Locking.Outcome, TLogonOutcome::Locked);
   EXPECT_NEAR(Locking.LockedUntil, Time + 10 * Minute, 1e-6);
   EXPECT_EQ(LogonRefusalMessage(Locking),
-            "This account is locked after too many refused logons, until 12/01/2026 08:10:00.");
+            "This account is locked after too many refused logons, until " +
+                DateTimeToStr(Time + 10 * Minute) + '.');
 
   Time += 9 * Minute;
   const std::vector<TEntry> Locked = Entries(Store);
@@ -260,7 +270,8 @@ TEST_F(AccountPolicyTest, EveryPartOffWritesTheEntriesOfOld) {
 
   TEIniFile Known{Dir.File("Known.Dat"), ""};
   Fill(Known);
-  Known.WriteString("User_Anna", "LastAccess", "12/01/2026 08:00:00");
+  // The user's locale writes the time (the C locale on POSIX, the user's own on Windows).
+  Known.WriteString("User_Anna", "LastAccess", DateTimeToStr(Time));
   Known.WriteString("User_Anna", "AccessCount", "1");
   Known.WriteString("User_Anna", "Password", "new");
   Known.WriteString("User_Manager", "Password", "m");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,10 +16,20 @@ namespace quorsec {
 class TTempDir {
  public:
   TTempDir() {
+#ifdef _WIN32
+    std::random_device Random;
+    for (;;) {
+      FPath = (std::filesystem::temp_directory_path() /
+               ("quorsec-test-" + std::to_string(Random()) + std::to_string(Random())))
+                  .string();
+      if (std::filesystem::create_directory(FPath)) break;
+    }
+#else
     std::string Template =
         (std::filesystem::temp_directory_path() / "quorsec-test-XXXXXX").string();
     if (::mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     FPath = Template;
+#endif
     // Wide open, so a test that drops its privileges can still work in here.
     std::filesystem::permissions(FPath, std::filesystem::perms::all);
   }
@@ -29,8 +40,12 @@ class TTempDir {
   TTempDir(const TTempDir &) = delete;
   TTempDir &operator=(const TTempDir &) = delete;
 
-  std::string File(const std::string &Name) const { return (FPath / Name).string(); }
-  const std::filesystem::path &Path() const { return FPath; }
+  std::string File(const std::string &Name) const {
+    return (FPath / Name).string();
+  }
+  const std::filesystem::path &Path() const {
+    return FPath;
+  }
 
  private:
   std::filesystem::path FPath;

@@ -1,33 +1,35 @@
 #include "tools/quorsec-admin/CommandLine.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "platform/runtime/FileHandle.h"
 #include "platform/runtime/InOutError.h"
 
 namespace quorsec {
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char *DirectorySeparators = "/\\:";
+#else
+constexpr const char *DirectorySeparators = "/";
+#endif
+
 std::string ReadKeyFile(const std::string &Path) {
-  const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (Handle < 0) throw EInOutError(errno, Path, "cannot read key file");
   std::string Key;
-  char Buffer[4096];
-  for (;;) {
-    const ssize_t Got = ::read(Handle, Buffer, sizeof Buffer);
-    if (Got == 0) break;
-    if (Got < 0 && errno == EINTR) continue;
-    if (Got < 0) {
-      const int Error = errno;  // EISDIR for a directory
-      ::close(Handle);
-      throw EInOutError(Error, Path, "cannot read key file");
+  try {
+    const TFileHandle Handle = OpenFile(Path, TOpenAccess::Read);
+    try {
+      std::uint8_t Buffer[4096];
+      while (const std::size_t Got = ReadAt(Handle, Buffer, sizeof Buffer, Key.size(), Path)) {
+        Key.append(reinterpret_cast<const char *>(Buffer), Got);
+      }
+    } catch (...) {
+      CloseFileQuietly(Handle);
+      throw;
     }
-    Key.append(Buffer, static_cast<std::size_t>(Got));
+    CloseFileQuietly(Handle);
+  } catch (const EInOutError &Error) {
+    throw EInOutError(Error.ErrorCode(), Path, "cannot read key file");  // EISDIR for a directory
   }
-  ::close(Handle);
   if (!Key.empty() && Key.back() == '\n') Key.pop_back();
   return Key;
 }
@@ -120,7 +122,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string> &Arguments) {
 }
 
 std::string DataFilePath(const std::string &Operand) {
-  return Operand.find('/') == std::string::npos ? "./" + Operand : Operand;
+  return Operand.find_first_of(DirectorySeparators) == std::string::npos ? "./" + Operand : Operand;
 }
 
 }  // namespace quorsec

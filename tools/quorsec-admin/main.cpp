@@ -7,9 +7,10 @@
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/InOutError.h"
 #include "schema/SecurityStore.h"
-#include "server/ServerUri.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Command.h"
+#include "tools/quorsec-admin/ProgramArguments.h"
+#include "tools/quorsec-admin/ServerOperand.h"
 
 namespace quorsec {
 namespace {
@@ -68,16 +69,6 @@ const TCommand *FindCommand(const std::vector<TCommand> &Commands, const std::st
   return nullptr;
 }
 
-// A FILE that is a server URI takes the server's command of the same name; the commands for
-// servers only check their operands themselves.
-const TCommand &ForOperand(const TCommand &Command, const std::string &Operand) {
-  if (!IsServerUri(Operand)) return Command;
-  for (const TCommand &OnServer : ServerCommands()) {
-    if (OnServer.Name == Command.Name) return OnServer;
-  }
-  return Command;
-}
-
 int Run(const std::vector<std::string> &Arguments) {
   const std::vector<TCommand> Commands = AllCommands();
   std::string Subject;  // the data file, named in every error line once it is known
@@ -97,9 +88,8 @@ int Run(const std::vector<std::string> &Arguments) {
       throw EUsageError("usage: quorsec-admin " + std::string(Command->Name) + ' ' +
                         std::string(Command->Operands));
     }
-    // A URI may hold a password: messages name the server by host, port and database only.
     const std::string &Operand = Line.Operands.front();
-    Subject = IsServerUri(Operand) ? ServerDescription(Operand) : Operand;
+    Subject = OperandSubject(Operand);
     ForOperand(*Command, Operand).Run(Line, std::cout);
     // An answer that did not reach its reader is no answer.
     if (!std::cout.flush()) {
@@ -134,5 +124,5 @@ int Run(const std::vector<std::string> &Arguments) {
 }  // namespace quorsec
 
 int main(int argc, char **argv) {
-  return quorsec::Run(std::vector<std::string>(argv + 1, argv + argc));
+  return quorsec::Run(quorsec::ProgramArguments(argc, argv));
 }

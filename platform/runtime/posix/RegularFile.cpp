@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/runtime/InOutError.h"
+#include "platform/runtime/posix/RequireRegular.h"
 
 namespace quorsec {
 

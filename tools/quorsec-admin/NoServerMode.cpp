@@ -1,0 +1,28 @@
+// Built instead of the server commands where libpq is missing (Debian has no MinGW-w64 build of
+// it): server-init, audit and import are absent and a server URI is refused as this build's
+// limit, not opened as a file name.
+
+#include "tools/quorsec-admin/AdminCommands.h"
+#include "tools/quorsec-admin/CommandLine.h"
+#include "tools/quorsec-admin/ServerOperand.h"
+
+namespace quorsec {
+
+std::span<const TCommand> ServerAdminCommands() {
+  return {};
+}
+
+std::string OperandSubject(const std::string &Operand) {
+  if (Operand.starts_with("postgresql://") || Operand.starts_with("postgres://")) {
+    throw EUsageError(
+        "this build of quorsec-admin has no server mode (built without libpq): it reads and "
+        "writes data files only");
+  }
+  return Operand;
+}
+
+const TCommand &ForOperand(const TCommand &Command, const std::string &) {
+  return Command;
+}
+
+}  // namespace quorsec

@@ -1,0 +1,18 @@
+#pragma once
+// A FILE operand that names a server: ServerOperand.cpp, or NoServerMode.cpp in a build without
+// libpq, which refuses every server URI (EUsageError) before anything is opened.
+
+#include <string>
+
+#include "tools/quorsec-admin/Command.h"
+
+namespace quorsec {
+
+// How error lines name Operand: a server by host, port and database only, as its URI may hold a
+// password.
+std::string OperandSubject(const std::string &Operand);
+
+// The server's command of Command's name when Operand is a server URI, else Command.
+const TCommand &ForOperand(const TCommand &Command, const std::string &Operand);
+
+}  // namespace quorsec
