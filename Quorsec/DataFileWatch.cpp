@@ -25,6 +25,11 @@ void TDataFileWatch::Follow(const std::string &Path) {
   if (File.exists()) FWatcher.addPath(File.absoluteFilePath());
 }
 
+void TDataFileWatch::FollowNothing() {
+  const QStringList Watched = FWatcher.files() + FWatcher.directories();
+  if (!Watched.isEmpty()) FWatcher.removePaths(Watched);
+}
+
 void TDataFileWatch::Notice() {
   if (FPending) return;
   FPending = true;

@@ -18,6 +18,8 @@ class TDataFileWatch : public QObject {
   // Watches the file at Path and its folder from now on, as far as they exist; watches
   // nothing else. Called again after every notice: the file there now may be a new one.
   void Follow(const std::string &Path);
+  // Watches nothing from now on: the data is on a server.
+  void FollowNothing();
 
  signals:
   void Changed();

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "Quorsec/ActionGuard.h"
-#include "Quorsec/DataFileMessages.h"
 #include "Quorsec/DataFileWatch.h"
 #include "Quorsec/GrantCache.h"
+#include "Quorsec/ServerHome.h"
 #include "Quorsec/ShowForm.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
@@ -14,20 +14,27 @@
 #include "dialogs/Usrdef/Usrdef.h"
 #include "dialogs/grpdef/grpdef.h"
 #include "platform/runtime/Paths.h"
-#include "platform/runtime/RecordFile.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Terminate.h"
 #include "platform/ui/Text8.h"
 #include "platform/ui/ToolServices.h"
 #include "schema/DataFile.h"
-#include "schema/NumberedList.h"
-#include "schema/SchemaNames.h"
-#include "schema/SecurityRules.h"
+#include "schema/DataFileMessages.h"
+#include "schema/FileSecurityStore.h"
+#include "schema/ServerUriPrefix.h"
 
 namespace quorsec {
 
+namespace {
+// How often a guarded window asks a server whether anything changed: one short query.
+constexpr int ServerPollInterval = 2000;
+}  // namespace
+
 TQuorSecurity::TQuorSecurity(QWidget *Owner)
-    : TComponent(Owner), FGrants(std::make_unique<TGrantCache>()) {}
+    : TComponent(Owner), FGrants(std::make_unique<TGrantCache>()) {
+  FServerPoll.setInterval(ServerPollInterval);
+  connect(&FServerPoll, &QTimer::timeout, this, &TQuorSecurity::StoreMayHaveChanged);
+}
 
 TQuorSecurity::~TQuorSecurity() = default;
 
@@ -36,14 +43,14 @@ QString TQuorSecurity::DatFile() const {
 }
 void TQuorSecurity::setDatFile(const QString &Value) {
   FDatFile = FromQString(Value);
-  WatchDataFile();
+  FollowStore();
 }
 QString TQuorSecurity::DataDirectory() const {
   return ToQString(FDataDirectory);
 }
 void TQuorSecurity::setDataDirectory(const QString &Value) {
   FDataDirectory = FromQString(Value);
-  WatchDataFile();
+  FollowStore();
 }
 QString TQuorSecurity::Password() const {
   return ToQString(FPassword);
@@ -68,26 +75,42 @@ TEIniFile TQuorSecurity::OpenStoreFor(TStoreAccess Access) const {
                       {.Access = Access, .LockWait = std::chrono::milliseconds(FLockWait)});
 }
 
+std::shared_ptr<TSecurityStore> TQuorSecurity::SecurityStore() const {
+  if (!IsServerUri(FDatFile)) {
+    FServer.reset();
+    return std::make_shared<TFileSecurityStore>(
+        GetIniName(), [this](TStoreAccess Access) { return OpenStoreFor(Access); },
+        TFileStoreOptions{.Policy = FPolicy});
+  }
+  if (!FServer || FServerUri != FDatFile) {
+    FServer.reset();  // whoever logged on there is nobody here
+    FServer = OpenServerHome(FDatFile);
+    FServerUri = FDatFile;
+  }
+  return FServer;
+}
+
 bool TQuorSecurity::LogonEx(const std::string &AUserName, const std::string &APassword) {
   FActive = false;
-  const std::string Path = GetIniName();
-  // Opening a store creates a missing file; a logon, which nobody could pass there, must not.
-  if (!TRecordFile::Exists(Path)) {
-    if (FShowUserInterface) ShowMessage(MissingDataFileMessage(Path));
+  TLogonResult Result;
+  std::string Where;
+  try {
+    const std::shared_ptr<TSecurityStore> Store = SecurityStore();
+    Where = Store->Where();
+    // The logon's record is saved before the call returns: a logon whose record cannot be
+    // written does not count. The file is free again before a refusal is shown, too: its
+    // message box may stay up for a long time.
+    Result = Store->LogOn(AUserName, APassword);
+  } catch (const EStoreUnavailable &Unavailable) {
+    // Never a "Password Incorrect": nobody was asked.
+    if (FShowUserInterface) ShowMessage(Unavailable.what());
     return false;
   }
-  TEIniFile Store = OpenStore();
-  // The user list is read from the store this logon holds: a second store would load the whole
-  // file again for an answer the lock keeps the same.
-  const TLogonResult Result = CheckLogon(Store, AUserName, APassword, {}, Now, FPolicy);
-  // Saved before the logon takes effect: a logon whose record cannot be written does not count.
-  // Released before a refusal is shown, too: its message box may stay up for a long time.
-  Store.Release();
   if (Result.Outcome == TLogonOutcome::PasswordExpired && FShowUserInterface) {
     return RenewExpiredPassword(AUserName);
   }
   if (Result.Outcome != TLogonOutcome::Accepted) {
-    if (FShowUserInterface) ShowMessage(LogonRefusalText(Result, Path));
+    if (FShowUserInterface) ShowMessage(LogonRefusalText(Result, Where));
     return false;
   }
   FUserLastAccess = Result.PreviousAccess;
@@ -113,23 +136,16 @@ bool TQuorSecurity::RenewExpiredPassword(const std::string &AUserName) {
   return Changed && Renewed && LogonEx(AUserName, *Renewed);
 }
 
-bool TQuorSecurity::Listed(const TListKind &Kind, const std::string &Name) const {
-  TEIniFile Store = OpenStoreToRead();
-  const bool Found = MasterListContains(Store, Kind, Name);
-  Store.Release();
-  return Found;
-}
-
 bool TQuorSecurity::UserExist(const std::string &Name) const {
-  return Listed(Lists::Users, Name);
+  return SecurityStore()->Listed(TNameKind::User, Name);
 }
 
 bool TQuorSecurity::ActionExist(const std::string &Name) const {
-  return Listed(Lists::Actions, Name);
+  return SecurityStore()->Listed(TNameKind::Action, Name);
 }
 
 bool TQuorSecurity::GroupExist(const std::string &Name) const {
-  return Listed(Lists::Groups, Name);
+  return SecurityStore()->Listed(TNameKind::Group, Name);
 }
 
 void TQuorSecurity::AddAction(const std::string &Name) {
@@ -141,13 +157,7 @@ void TQuorSecurity::AddActions(const std::vector<std::string> &Names) {
   const bool AnyName = std::any_of(Names.begin(), Names.end(),
                                    [](const std::string &Name) { return !Name.empty(); });
   if (!AnyName) return;  // nothing to add: the file is not even opened
-  TEIniFile Store = OpenStore();
-  for (const std::string &Name : Names) {
-    if (!Name.empty() && !MasterListContains(Store, Lists::Actions, Name)) {
-      AppendToList(Store, Schema::MainSection, Lists::Actions, {Name});
-    }
-  }
-  Store.Release();
+  SecurityStore()->AddMissingNames(TNameKind::Action, Names);
 }
 
 bool TQuorSecurity::TestAccess(const std::string &Action) const {
@@ -157,23 +167,24 @@ bool TQuorSecurity::TestAccess(const std::string &Action) const {
 const TGrants &TQuorSecurity::GrantedActions() const {
   static const TGrants Nothing;
   if (FUserName.empty()) return Nothing;
-  const std::string Path = GetIniName();
-  if (const TGrants *Known = FGrants->Find(Path, FPassword, FUserName)) return *Known;
-  const TFileIdentity Before = FileIdentity(Path);
+  const std::shared_ptr<TSecurityStore> Store = SecurityStore();
+  const std::string Home = Store->Where();
+  const std::optional<std::int64_t> Before = Store->ChangeSerial();
+  if (const TGrants *Known = FGrants->Find(Home, FPassword, FUserName, Before)) return *Known;
   // The file may have come into being, or into a new folder, since it was last watched.
-  if (FWatch != nullptr) FWatch->Follow(Path);
-  TEIniFile Store = OpenStoreToRead();
-  TGrants Granted = quorsec::GrantedActions(Store, FUserName);
-  Store.Release();
-  return FGrants->Keep(Path, FPassword, FUserName, Before, std::move(Granted));
+  FollowStore();
+  TGrants Granted = Store->GrantedActions(FUserName);
+  return FGrants->Keep(Home, FPassword, FUserName, Before, Store->ChangeSerial(),
+                       std::move(Granted));
 }
 
 bool TQuorSecurity::IsAdministrator() const {
   if (FUserName.empty()) return false;
-  TEIniFile Store = OpenStoreToRead();
-  const bool Administrator = quorsec::IsAdministrator(Store, FUserName);
-  Store.Release();
-  return Administrator;
+  try {
+    return SecurityStore()->IsAdministrator(FUserName);
+  } catch (const EDataFileRefused &) {
+    return false;  // the marker of nobody can be read under a wrong key
+  }
 }
 
 bool TQuorSecurity::ChangePasswordEx(const std::string &OldPassword,
@@ -182,11 +193,7 @@ bool TQuorSecurity::ChangePasswordEx(const std::string &OldPassword,
   const std::string User = FExpiredUser.empty() ? FUserName : FExpiredUser;
   if (User.empty()) return false;
   CheckNameLength("password", NewPassword);
-  TEIniFile Store = OpenStore();
-  // Under a wrong key the stored password reads as missing: "Password Incorrect" would mislead.
-  if (ReadUnderWrongKey(Store)) throw EDataFileRefused(WrongFileKeyText(GetIniName()));
-  const bool Changed = ChangeUserPassword(Store, User, OldPassword, NewPassword, FPolicy);
-  Store.Release();
+  const bool Changed = SecurityStore()->ChangePassword(User, OldPassword, NewPassword);
   if (Changed && !FExpiredUser.empty()) FRenewedPassword = NewPassword;
   return Changed;
 }
@@ -194,6 +201,8 @@ bool TQuorSecurity::ChangePasswordEx(const std::string &OldPassword,
 bool TQuorSecurity::LogOn() {
   FUserName.clear();
   FUserPassword.clear();
+  // A server session carries the rights of whoever logged on: nobody keeps them now.
+  FServer.reset();
   const TShownForm<TfrmLogon> Shown(this, frmLogon);
   // A logon in the dialog has announced its user already.
   if (FUserName.empty()) emit UserChanged();
@@ -213,13 +222,13 @@ void TQuorSecurity::ActionsSetup() {
 
 bool TQuorSecurity::MayManage() const {
   if (FUserName.empty()) return false;
-  TEIniFile Store = OpenStoreToRead();
-  const bool WrongKey = ReadUnderWrongKey(Store);
-  const bool Administrator = !WrongKey && quorsec::IsAdministrator(Store, FUserName);
-  Store.Release();
-  // Said once the file is free again; a silent refusal would look like rights taken away.
-  if (WrongKey) ShowMessage(WrongFileKeyText(GetIniName()));
-  return Administrator;
+  try {
+    return SecurityStore()->IsAdministrator(FUserName);
+  } catch (const EStoreUnavailable &Unavailable) {
+    // Said once the file is free again; a silent refusal would look like rights taken away.
+    ShowMessage(Unavailable.what());
+    return false;
+  }
 }
 
 void TQuorSecurity::GroupSetup() {
@@ -248,8 +257,8 @@ void TQuorSecurity::GuardActions(QWidget *Window) {
   }
   if (FWatch == nullptr && !IsDesigning()) {
     FWatch = new TDataFileWatch(this);
-    connect(FWatch, &TDataFileWatch::Changed, this, &TQuorSecurity::DataFileNoticed);
-    WatchDataFile();
+    connect(FWatch, &TDataFileWatch::Changed, this, &TQuorSecurity::StoreMayHaveChanged);
+    FollowStore();
   }
   new TActionGuard(*this, *Window);  // owned by Window
 }
@@ -266,16 +275,31 @@ void TQuorSecurity::ForgetGuardedName(const std::string &Name) {
   FGuardedNames.erase(std::find(FGuardedNames.begin(), FGuardedNames.end(), Name));
 }
 
-void TQuorSecurity::WatchDataFile() {
-  if (FWatch != nullptr) FWatch->Follow(GetIniName());
+void TQuorSecurity::FollowStore() const {
+  if (FWatch == nullptr) return;
+  if (IsServerUri(FDatFile)) {
+    FWatch->FollowNothing();
+    if (!FServerPoll.isActive()) FServerPoll.start();
+  } else {
+    FServerPoll.stop();
+    FWatch->Follow(GetIniName());
+  }
 }
 
-void TQuorSecurity::DataFileNoticed() {
-  WatchDataFile();
-  // A notice about another file in the folder, or a save that changed nothing, is no change.
-  if (!FUserName.empty() && FGrants->Find(GetIniName(), FPassword, FUserName) == nullptr) {
-    emit GrantsChanged();
+void TQuorSecurity::StoreMayHaveChanged() {
+  FollowStore();
+  if (FUserName.empty()) return;
+  try {
+    const std::shared_ptr<TSecurityStore> Store = SecurityStore();
+    // A notice about another file in the folder, or a save that changed nothing, is no change.
+    if (FGrants->Find(Store->Where(), FPassword, FUserName, Store->ChangeSerial()) != nullptr) {
+      return;
+    }
+  } catch (const std::exception &) {
+    // Unreachable now: what the guards show stands, and their own next evaluation says why.
+    return;
   }
+  emit GrantsChanged();
 }
 
 void TQuorSecurity::NotifyGrantsChanged() {

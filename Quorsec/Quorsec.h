@@ -1,8 +1,10 @@
 #pragma once
 // TQuorSecurity: the access-control component a host places on its main window. It keeps no
-// data of its own between calls: every operation opens the data file, works, and releases it.
+// data of its own between calls: every operation opens the data file, works, and releases it,
+// or asks the server that DatFile names.
 
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,8 +19,8 @@
 
 namespace quorsec {
 
-struct TListKind;
 class TActionGuard;
+class TSecurityStore;
 class TDataFileWatch;
 class TGrantCache;
 
@@ -45,6 +47,8 @@ class TQuorSecurity : public TComponent {
   explicit TQuorSecurity(QWidget *Owner = nullptr);
   ~TQuorSecurity() override;
 
+  // The data file's name; or a libpq connection URI (postgresql://... or postgres://...), used
+  // as it stands, for the server that holds the data instead (Password is then unused).
   QString DatFile() const;
   void setDatFile(const QString &Value);
   // The data file's folder; empty (the default) for the executable's folder, or while designing
@@ -88,9 +92,14 @@ class TQuorSecurity : public TComponent {
   const std::string &UserName() const { return FUserName; }
   const std::string &UserPassword() const { return FUserPassword; }
 
-  // The file-name part of DatFile in DataDirectory, else in the executable's directory, or,
-  // while designing, in the directory of the form being designed.
+  // For a data file: the file-name part of DatFile in DataDirectory, else in the executable's
+  // directory, or, while designing, in the directory of the form being designed.
   std::string GetIniName() const;
+  // Where every operation of the component and its dialogs reaches the data: the data file
+  // through OpenStoreFor, or the server DatFile names. The server's connection, and the session
+  // of the user logged on through it, are kept from one call to the next; a file is opened anew
+  // by every call. Throws EStoreUnavailable, naming the server, when it cannot be reached.
+  std::shared_ptr<TSecurityStore> SecurityStore() const;
   // The one way an operation opens the data file: GetIniName() under the file key, waiting up
   // to LockWait for the lock. A file that reads as under a wrong key refuses every save
   // (OpenDataFile). An operation that only reads opens it for reading: readers share the file.
@@ -101,9 +110,10 @@ class TQuorSecurity : public TComponent {
   // Checks the pair; a refusal shows its reason when ShowUserInterface is set. A refusal keeps
   // the earlier user logged on, with Active cleared. A missing data file is refused and not
   // created; a file the key does not open, or whose user list is lost, is refused with a message
-  // naming the file. An expired password (MaxPasswordAgeDays) opens the change-password dialog
-  // for the user first, when ShowUserInterface is set: the logon completes with the new password
-  // and is refused when the dialog is cancelled.
+  // naming the file; a server that cannot be reached, with a message naming the server. An expired
+  // password (MaxPasswordAgeDays) opens the change-password dialog for the user first, when
+  // ShowUserInterface is set: the logon completes with the new password and is refused when the
+  // dialog is cancelled.
   bool LogonEx(const std::string &AUserName, const std::string &APassword);
   bool UserExist(const std::string &Name) const;
   bool ActionExist(const std::string &Name) const;
@@ -174,9 +184,10 @@ class TQuorSecurity : public TComponent {
   // Whether Name is new to GuardedActionNames.
   bool NoteGuardedName(const std::string &Name);
   void ForgetGuardedName(const std::string &Name);
-  void WatchDataFile();
-  void DataFileNoticed();
-  bool Listed(const TListKind &Kind, const std::string &Name) const;
+  // Follows the data file's folder, or polls a server's change counter.
+  void FollowStore() const;
+  // A notice or a poll: whether what the logged-on user may do changed.
+  void StoreMayHaveChanged();
   // Whether the logged-on user may open a setup dialog: IsAdministrator(), except that a file the
   // key does not open is said as such and opens nothing.
   bool MayManage() const;
@@ -201,6 +212,9 @@ class TQuorSecurity : public TComponent {
   std::optional<std::string> FRenewedPassword;
   std::unique_ptr<TGrantCache> FGrants;
   TDataFileWatch *FWatch = nullptr;  // once a window is guarded
+  mutable QTimer FServerPoll;        // while a guarded window follows a server
+  mutable std::shared_ptr<TSecurityStore> FServer;
+  mutable std::string FServerUri;  // what FServer is connected to
   std::vector<std::string> FGuardedNames;
   std::unordered_set<std::string> FGuardedNameSet;
 };

@@ -4,19 +4,19 @@
 // added later under the same name would inherit. So each such write checks, in the store it
 // writes, that the name is still listed, and a new name starts with an empty section.
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "EIniFile/TEIniFile.h"
 #include "schema/NumberedList.h"
+#include "schema/StoreErrors.h"
 
 namespace quorsec {
 
 // A write refused because its master list no longer holds a name it names; nothing was written.
-class ENoLongerListed : public std::runtime_error {
+class ENoLongerListed : public ESecurityRefused {
  public:
-  using std::runtime_error::runtime_error;
+  using ESecurityRefused::ESecurityRefused;
 };
 
 // `User "eve" no longer exists.` (or Group, Action).

@@ -1,6 +1,21 @@
 #include "schema/SecurityStore.h"
 
+#include "schema/NumberedList.h"
+#include "schema/SchemaNames.h"
+
 namespace quorsec {
+
+const TListKind &ListOf(TNameKind Kind) {
+  switch (Kind) {
+    case TNameKind::User:
+      return Lists::Users;
+    case TNameKind::Group:
+      return Lists::Groups;
+    case TNameKind::Action:
+      return Lists::Actions;
+  }
+  return Lists::Users;
+}
 
 TNameKind HolderKind(TMembership Membership) {
   return Membership == TMembership::GroupActions ? TNameKind::Group : TNameKind::User;

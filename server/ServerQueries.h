@@ -36,6 +36,7 @@ inline constexpr const char *ChangeSerial = "SELECT quorsec.changes()";
 // Lists
 inline constexpr const char *Names = "SELECT name FROM quorsec.names($1)";
 inline constexpr const char *Members = "SELECT name FROM quorsec.members($1, $2)";
+inline constexpr const char *Listed = "SELECT quorsec.listed($1, $2)";
 
 // Changes; $1 is the session token, null for the schema's owner
 inline constexpr const char *AddUser = "SELECT quorsec.add_user($1, $2, $3, $4)";

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "platform/runtime/DateTime.h"
+#include "schema/ListedNames.h"
 #include "server/ServerQueries.h"
+#include "server/ServerTransaction.h"
 #include "server/Workstation.h"
 
 namespace quorsec {
@@ -37,6 +39,14 @@ TLogonOutcome OutcomeFrom(const std::string &Outcome) {
   if (Outcome == "user not found") return TLogonOutcome::UserNotFound;
   if (Outcome == "password incorrect") return TLogonOutcome::PasswordIncorrect;
   throw std::runtime_error("the server answered a logon with \"" + Outcome + "\"");
+}
+
+// The server's refusal for a name it does not hold, as the data file's dialogs word it.
+void RethrowMissingAsNoLongerListed(const ESecurityRefused &Refusal, TNameKind Kind,
+                                    const std::string &Name) {
+  if (Refusal.what() == "no " + std::string(Noun(Kind)) + ' ' + Name) {
+    throw ENoLongerListed(NoLongerListedMessage(ListOf(Kind), Name));
+  }
 }
 
 }  // namespace
@@ -84,8 +94,28 @@ bool TServerStore::IsAdministrator(const std::string &UserName) {
   return BoolField(FConnection.Exec(Sql::IsAdministrator, {UserName}));
 }
 
-std::int64_t TServerStore::ChangeSerial() {
+std::optional<std::int64_t> TServerStore::ChangeSerial() {
   return std::stoll(FConnection.Exec(Sql::ChangeSerial).Text(0, 0));
+}
+
+std::string TServerStore::Where() const {
+  return FConnection.Server();
+}
+
+bool TServerStore::Listed(TNameKind Kind, const std::string &Name) {
+  return BoolField(FConnection.Exec(Sql::Listed, {std::string(Noun(Kind)), Name}));
+}
+
+TMemberView TServerStore::MemberView(TMembership Membership, const std::string &Holder) {
+  return {Members(Membership, Holder), Names(MemberKind(Membership))};
+}
+
+TUserView TServerStore::UserView(const std::string &UserName) {
+  TUserView View;  // no password: the server keeps hashes only, and hands out none
+  View.Administrator = IsAdministrator(UserName);
+  View.Groups = MemberView(TMembership::UserGroups, UserName);
+  View.Actions = MemberView(TMembership::UserActions, UserName);
+  return View;
 }
 
 TStrings TServerStore::Names(TNameKind Kind) {
@@ -106,8 +136,28 @@ void TServerStore::AddName(TNameKind Kind, const std::string &Name) {
   FConnection.Exec(Sql::AddName, {FSessionToken, std::string(Noun(Kind)), Name});
 }
 
+void TServerStore::AddMissingNames(TNameKind Kind, const TStrings &Names) {
+  if (Kind == TNameKind::User) throw std::invalid_argument("a user is added with a password");
+  const TStrings Held = this->Names(Kind);
+  std::unordered_set<std::string> Known(Held.begin(), Held.end());
+  InOneTransaction(FConnection, [&] {
+    for (const std::string &Name : Names) {
+      if (!Name.empty() && Known.insert(Name).second) AddName(Kind, Name);
+    }
+  });
+}
+
 void TServerStore::DeleteName(TNameKind Kind, const std::string &Name) {
-  FConnection.Exec(Sql::DeleteName, {FSessionToken, std::string(Noun(Kind)), Name});
+  try {
+    FConnection.Exec(Sql::DeleteName, {FSessionToken, std::string(Noun(Kind)), Name});
+  } catch (const ESecurityRefused &Refusal) {
+    RethrowMissingAsNoLongerListed(Refusal, Kind, Name);
+    if (Kind == TNameKind::Group &&
+        std::string_view(Refusal.what()).starts_with("group " + Name + " is in use")) {
+      throw EGroupInUse(Refusal.what());
+    }
+    throw;
+  }
 }
 
 void TServerStore::AddMember(TMembership Membership, const std::string &Holder,
@@ -120,6 +170,41 @@ void TServerStore::RemoveMember(TMembership Membership, const std::string &Holde
   FConnection.Exec(Sql::RemoveMember, {FSessionToken, MembershipParam(Membership), Holder, Member});
 }
 
+void TServerStore::GrantMembers(TMembership Membership, const std::string &Holder,
+                                const TStrings &Members) {
+  const TStrings Held = this->Members(Membership, Holder);
+  std::unordered_set<std::string> Known(Held.begin(), Held.end());
+  try {
+    InOneTransaction(FConnection, [&] {
+      for (const std::string &Member : Members) {
+        if (Known.insert(Member).second) AddMember(Membership, Holder, Member);
+      }
+    });
+  } catch (const ESecurityRefused &Refusal) {
+    RethrowMissingAsNoLongerListed(Refusal, HolderKind(Membership), Holder);
+    for (const std::string &Member : Members) {
+      RethrowMissingAsNoLongerListed(Refusal, MemberKind(Membership), Member);
+    }
+    throw;
+  }
+}
+
+void TServerStore::WithdrawRows(TMembership Membership, const std::string &Holder,
+                                const std::vector<int> &Rows, const TStrings &Shown) {
+  if (!Listed(HolderKind(Membership), Holder)) {
+    throw ENoLongerListed(NoLongerListedMessage(ListOf(HolderKind(Membership)), Holder));
+  }
+  // A server list holds a name once: a row still stands for its name while the list holds it.
+  const TStrings Held = this->Members(Membership, Holder);
+  const std::unordered_set<std::string> Still(Held.begin(), Held.end());
+  InOneTransaction(FConnection, [&] {
+    for (const int Row : Rows) {
+      if (Row < 0 || static_cast<std::size_t>(Row) >= Shown.size()) continue;
+      if (Still.count(Shown[Row]) > 0) RemoveMember(Membership, Holder, Shown[Row]);
+    }
+  });
+}
+
 void TServerStore::SetPassword(const std::string &UserName, const std::string &Password) {
   FConnection.Exec(Sql::SetPassword, {FSessionToken, UserName, Password});
 }
@@ -130,6 +215,11 @@ void TServerStore::SetAdministrator(const std::string &UserName, bool Administra
 
 bool TServerStore::SeedAdministratorIfNoUsers() {
   return BoolField(FConnection.Exec(Sql::Seed));
+}
+
+TStrings TServerStore::NamesAfterSeeding(TNameKind Kind) {
+  SeedAdministratorIfNoUsers();
+  return Names(Kind);
 }
 
 std::vector<TAuditEntry> TServerStore::Audit(const std::string &Since) {

@@ -31,20 +31,30 @@ class TServerStore final : public TSecurityStore {
   bool MayPerform(const std::string &UserName, const std::string &Action) override;
   std::unordered_set<std::string> GrantedActions(const std::string &UserName) override;
   bool IsAdministrator(const std::string &UserName) override;
-  std::int64_t ChangeSerial() override;
+  std::optional<std::int64_t> ChangeSerial() override;
+  std::string Where() const override;
   TStrings Names(TNameKind Kind) override;
+  bool Listed(TNameKind Kind, const std::string &Name) override;
   TStrings Members(TMembership Membership, const std::string &Holder) override;
+  TMemberView MemberView(TMembership Membership, const std::string &Holder) override;
+  TUserView UserView(const std::string &UserName) override;
   void AddUser(const std::string &UserName, const std::string &Password,
                bool Administrator) override;
   void AddName(TNameKind Kind, const std::string &Name) override;
+  void AddMissingNames(TNameKind Kind, const TStrings &Names) override;
   void DeleteName(TNameKind Kind, const std::string &Name) override;
   void AddMember(TMembership Membership, const std::string &Holder,
                  const std::string &Member) override;
   void RemoveMember(TMembership Membership, const std::string &Holder,
                     const std::string &Member) override;
+  void GrantMembers(TMembership Membership, const std::string &Holder,
+                    const TStrings &Members) override;
+  void WithdrawRows(TMembership Membership, const std::string &Holder, const std::vector<int> &Rows,
+                    const TStrings &Shown) override;
   void SetPassword(const std::string &UserName, const std::string &Password) override;
   void SetAdministrator(const std::string &UserName, bool Administrator) override;
   bool SeedAdministratorIfNoUsers() override;
+  TStrings NamesAfterSeeding(TNameKind Kind) override;
 
   // The audit from Since (a time the server reads, e.g. "2026-12-01 08:00") on, oldest first.
   std::vector<TAuditEntry> Audit(const std::string &Since);

@@ -6,10 +6,6 @@
 
 namespace quorsec {
 
-bool IsServerUri(const std::string &Text) {
-  return Text.starts_with("postgresql://") || Text.starts_with("postgres://");
-}
-
 std::string ServerDescription(const std::string &Uri) {
   std::string Host, Port, Database;
   // The defaults first (environment included), then what the URI itself names.

@@ -1,11 +1,11 @@
 #pragma once
-// A DatFile or a tool operand that begins with postgresql:// or postgres:// names a server.
+// How a server URI is told in messages.
 
 #include <string>
 
-namespace quorsec {
+#include "schema/ServerUriPrefix.h"
 
-bool IsServerUri(const std::string &Text);
+namespace quorsec {
 
 // "server HOST:PORT/DATABASE" for messages: what the URI names, never its password. Parts the
 // URI leaves out are libpq's defaults and environment.

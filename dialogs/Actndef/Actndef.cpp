@@ -9,9 +9,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
-#include "schema/NumberedList.h"
-#include "schema/SchemaNames.h"
-#include "schema/SecurityRules.h"
+#include "schema/ListedNames.h"
+#include "schema/SecurityStore.h"
 
 namespace quorsec {
 
@@ -33,12 +32,10 @@ TfrmActions::TfrmActions(QWidget *Owner) : TDialogForm(Owner) {
 
 void TfrmActions::FormShow() {
   lbActions->clear();
-  TEIniFile Store = OpenStoreToShow(*Security, TStoreAccess::Write);  // it may seed
-  SetListBoxItems(lbActions, ReadList(Store, Schema::MainSection, Lists::Actions), ActionRowHeight);
   // A file whose user list is lost is refused here, with a message naming it: seeded, it would
   // have an administrator with an empty password beside its real users.
-  SeedAdministratorIfNoUsers(Store);
-  Store.Release();
+  SetListBoxItems(lbActions, Security->SecurityStore()->NamesAfterSeeding(TNameKind::Action),
+                  ActionRowHeight);
 }
 
 void TfrmActions::btnAddActionClick() {
@@ -51,11 +48,12 @@ void TfrmActions::btnDelActionClick() {
   // name, and the list stays whole.
   const std::vector<std::string> Selected = SelectedListBoxItems(lbActions);
   if (Selected.empty()) return;
-  TEIniFile Store = Security->OpenStore();
-  const bool HadActions = ListCount(Store, Schema::MainSection, Lists::Actions) > 0;
-  if (HadActions) DeleteFromMasterList(Store, Lists::Actions, Selected.front());
-  Store.Release();
-  if (HadActions) FormShow();
+  try {
+    Security->SecurityStore()->DeleteName(TNameKind::Action, Selected.front());
+  } catch (const ENoLongerListed &) {
+    return;  // no longer stored: nothing to delete
+  }
+  FormShow();
 }
 
 void TfrmActions::btnAddFromMnuClick() {

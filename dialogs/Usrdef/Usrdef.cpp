@@ -16,8 +16,6 @@
 #include "platform/ui/MouseDown.h"
 #include "platform/ui/Text8.h"
 #include "schema/ListedNames.h"
-#include "schema/NumberedList.h"
-#include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
 
 namespace quorsec {
@@ -88,27 +86,22 @@ std::string TfrmDefineUser::UserNameToWrite() const {
 void TfrmDefineUser::cbUserListChange() {
   const std::string Name = UserName();
   if (Name.empty()) return;  // the controls go on showing the last user
-  const std::string Section = Schema::UserSection(Name);
-  TEIniFile Store = Security->OpenStoreToRead();
-  ShowStoredPassword(Store.ReadString(Section, Schema::PasswordKey, ""));
-  cbIsAdmin->setChecked(IsAdministrator(Store, Name));  // a click writes; this is no click
-  ShowMemberList(Store, Section, Lists::Actions, lbActions, lbNotSelectedActions);
-  ShowMemberList(Store, Section, Lists::Groups, lbGroups, lbNotSelectedGroups);
-  Store.Release();
+  const TUserView User = Security->SecurityStore()->UserView(Name);
+  ShowStoredPassword(User.Password);
+  cbIsAdmin->setChecked(User.Administrator);  // a click writes; this is no click
+  ShowMemberList(User.Actions, lbActions, lbNotSelectedActions);
+  ShowMemberList(User.Groups, lbGroups, lbNotSelectedGroups);
 }
 
-void TfrmDefineUser::ShowStoredPassword(const std::string &Stored) {
+void TfrmDefineUser::ShowStoredPassword(const std::optional<std::string> &Stored) {
   // A hash is no password: shown, it could be saved back as the user's password.
-  FShowsHash = IsHashedPassword(Stored);
-  ePassword->setText(FShowsHash ? QString() : ToQString(Stored));
+  FShowsHash = !Stored.has_value();
+  ePassword->setText(FShowsHash ? QString() : ToQString(*Stored));
   ePassword->setPlaceholderText(FShowsHash ? HashedPasswordHint : QString());
 }
 
 void TfrmDefineUser::FormShow() {
-  TEIniFile Store = OpenStoreToShow(*Security);
-  const TStrings Users = ReadList(Store, Schema::MainSection, Lists::Users);
-  Store.Release();
-  SetComboBoxItems(cbUserList, Users);
+  SetComboBoxItems(cbUserList, Security->SecurityStore()->Names(TNameKind::User));
 }
 
 void TfrmDefineUser::btnChangePasswordClick() {
@@ -118,10 +111,8 @@ void TfrmDefineUser::btnChangePasswordClick() {
   if (FShowsHash && !ePassword->isModified()) return;
   const std::string Password = FromQString(ePassword->text());
   WriteForListedUser([&] {
-    TEIniFile Store = Security->OpenStore();
     CheckNameLength("password", Password);
-    SetUserPassword(Store, Name, Password, Security->AccountPolicy());
-    Store.Release();
+    Security->SecurityStore()->SetPassword(Name, Password);
   });
 }
 
@@ -136,9 +127,7 @@ void TfrmDefineUser::btnAddUserClick() {
     cbUserListChange();
     return;
   }
-  TEIniFile Store = Security->OpenStore();
-  AddUserWithPassword(Store, Name, Password, Security->AccountPolicy());
-  Store.Release();
+  Security->SecurityStore()->AddUser(Name, Password, false);
   FormShow();
 }
 
@@ -146,9 +135,11 @@ void TfrmDefineUser::btnDelUserClick() {
   const std::string Name = UserName();
   if (!Security->UserExist(Name)) return;
   if (!MessageDlgYesNo("Are you soure?")) return;
-  TEIniFile Store = Security->OpenStore();
-  DeleteFromMasterList(Store, Lists::Users, Name);
-  Store.Release();
+  try {
+    Security->SecurityStore()->DeleteName(TNameKind::User, Name);
+  } catch (const ENoLongerListed &) {
+    // Deleted by somebody else while the question was up: gone either way.
+  }
   cbUserList->setEditText("");
   cbUserListChange();
   FormShow();
@@ -161,36 +152,28 @@ void TfrmDefineUser::WriteForListedUser(const std::function<void()> &Write) {
   });
 }
 
-void TfrmDefineUser::MoveForNamedUser(const TListKind &Kind,
-                                      const std::function<void(const TMemberListOf &)> &Move) {
+void TfrmDefineUser::MoveForNamedUser(TMembership Membership, TMemberMove Move,
+                                      const QListWidget *From) {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;  // no section "User_" for a name nobody typed
-  WriteForListedUser([&] { Move(TMemberListOf{Lists::Users, Name, Kind}); });
+  WriteForListedUser([&] { Move(*Security->SecurityStore(), Membership, Name, From); });
   cbUserListChange();
 }
 
 void TfrmDefineUser::btnAddGroupClick() {
-  MoveForNamedUser(Lists::Groups, [this](const TMemberListOf &List) {
-    GrantSelected(*Security, List, lbNotSelectedGroups);
-  });
+  MoveForNamedUser(TMembership::UserGroups, GrantSelected, lbNotSelectedGroups);
 }
 
 void TfrmDefineUser::btnDelGroupClick() {
-  MoveForNamedUser(Lists::Groups, [this](const TMemberListOf &List) {
-    WithdrawSelected(*Security, List, lbGroups);
-  });
+  MoveForNamedUser(TMembership::UserGroups, WithdrawSelected, lbGroups);
 }
 
 void TfrmDefineUser::btnAddActionClick() {
-  MoveForNamedUser(Lists::Actions, [this](const TMemberListOf &List) {
-    GrantSelected(*Security, List, lbNotSelectedActions);
-  });
+  MoveForNamedUser(TMembership::UserActions, GrantSelected, lbNotSelectedActions);
 }
 
 void TfrmDefineUser::btnDelActionClick() {
-  MoveForNamedUser(Lists::Actions, [this](const TMemberListOf &List) {
-    WithdrawSelected(*Security, List, lbActions);
-  });
+  MoveForNamedUser(TMembership::UserActions, WithdrawSelected, lbActions);
 }
 
 void TfrmDefineUser::lbGroupsDragOver(QObject *Source, bool &Accept) {
@@ -239,10 +222,8 @@ void TfrmDefineUser::ShowGroupActions(Qt::MouseButton Button, const QListWidget 
   // one shows nothing.
   const QListWidgetItem *Current = Groups->currentItem();
   if (Current == nullptr) return;
-  TEIniFile Store = Security->OpenStoreToRead();
   const TStrings Actions =
-      ReadList(Store, Schema::GroupSection(ListBoxRowText(Current)), Lists::Actions);
-  Store.Release();
+      Security->SecurityStore()->Members(TMembership::GroupActions, ListBoxRowText(Current));
   std::string Text;
   for (const std::string &Action : Actions) Text += Action + '\r';
   ShowMessage(Text);
@@ -252,11 +233,7 @@ void TfrmDefineUser::cbIsAdminClick() {
   const std::string Name = UserNameToWrite();
   if (Name.empty()) return;
   const bool Administrator = cbIsAdmin->isChecked();
-  WriteForListedUser([&] {
-    TEIniFile Store = Security->OpenStore();
-    SetAdministrator(Store, Name, Administrator);
-    Store.Release();
-  });
+  WriteForListedUser([&] { Security->SecurityStore()->SetAdministrator(Name, Administrator); });
 }
 
 void TfrmDefineUser::cbIsAdminKeyPress(char &) {

@@ -4,16 +4,16 @@
 
 #include <QPoint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dialogs/DialogForm.h"
+#include "dialogs/MemberLists.h"
 #include "ui_Usrdef.h"
 
 namespace quorsec {
 
 class TQuorSecurity;
-struct TListKind;
-struct TMemberListOf;
 
 class TfrmDefineUser : public TDialogForm, public Ui::TfrmDefineUser {
   Q_OBJECT
@@ -54,7 +54,7 @@ class TfrmDefineUser : public TDialogForm, public Ui::TfrmDefineUser {
 
  private:
   // Shows the user's stored password, or an empty box marked as hashed for a hash.
-  void ShowStoredPassword(const std::string &Stored);
+  void ShowStoredPassword(const std::optional<std::string> &Stored);
   // The text of the name box: the user every handler works on.
   std::string UserName() const;
   // The name for a handler that writes under it; throws ENameTooLong for a long one.
@@ -64,8 +64,7 @@ class TfrmDefineUser : public TDialogForm, public Ui::TfrmDefineUser {
   void WriteForListedUser(const std::function<void()> &Write);
   // Runs Move on the named user's member list of Kind, then shows the user again; nothing for an
   // empty name.
-  void MoveForNamedUser(const TListKind &Kind,
-                        const std::function<void(const TMemberListOf &List)> &Move);
+  void MoveForNamedUser(TMembership Membership, TMemberMove Move, const QListWidget *From);
   void ShowGroupActions(Qt::MouseButton Button, const QListWidget *Groups);
 
   bool FShowsHash = false;  // the shown user's password is stored hashed

@@ -12,8 +12,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Text8.h"
 #include "schema/ListedNames.h"
-#include "schema/NumberedList.h"
-#include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
 
 namespace quorsec {
@@ -43,19 +41,14 @@ std::string TfrmDefineGroups::GroupName() const {
 }
 
 void TfrmDefineGroups::FormShow() {
-  TEIniFile Store = OpenStoreToShow(*Security);
-  const TStrings Groups = ReadList(Store, Schema::MainSection, Lists::Groups);
-  Store.Release();
-  SetComboBoxItems(cbGroupList, Groups);
+  SetComboBoxItems(cbGroupList, Security->SecurityStore()->Names(TNameKind::Group));
 }
 
 void TfrmDefineGroups::cbGroupListChange() {
   const std::string Group = GroupName();
   if (Group.empty()) return;  // the lists go on showing the last group
-  TEIniFile Store = Security->OpenStoreToRead();
-  ShowMemberList(Store, Schema::GroupSection(Group), Lists::Actions, lbActions,
+  ShowMemberList(Security->SecurityStore()->MemberView(TMembership::GroupActions, Group), lbActions,
                  lbNotSelectedActions);
-  Store.Release();
 }
 
 void TfrmDefineGroups::cbGroupListExit() {
@@ -72,22 +65,20 @@ void TfrmDefineGroups::btnAddUserClick() {
     cbGroupListChange();
     return;
   }
-  TEIniFile Store = Security->OpenStore();
-  AddToMasterList(Store, Lists::Groups, Group);
-  Store.Release();
+  Security->SecurityStore()->AddName(TNameKind::Group, Group);
   FormShow();
 }
 
 void TfrmDefineGroups::btnDelUserClick() {
   const std::string Group = GroupName();
-  TEIniFile Store = Security->OpenStore();
-  if (!MasterListContains(Store, Lists::Groups, Group)) {
-    Store.Release();
-    return;
+  bool InUse = false;
+  try {
+    Security->SecurityStore()->DeleteName(TNameKind::Group, Group);
+  } catch (const EGroupInUse &) {
+    InUse = true;
+  } catch (const ENoLongerListed &) {
+    return;  // no such group: nothing to delete
   }
-  const bool InUse = FirstMemberOfGroup(Store, Group).has_value();
-  if (!InUse) DeleteFromMasterList(Store, Lists::Groups, Group);
-  Store.Release();
   // Said once the file is free again: a message box can stay up for a long time.
   if (InUse) ShowMessage("Group Is In Use.\xFE");
   cbGroupList->setEditText("");
@@ -95,25 +86,21 @@ void TfrmDefineGroups::btnDelUserClick() {
   FormShow();
 }
 
-void TfrmDefineGroups::MoveForNamedGroup(const std::function<void(const TMemberListOf &)> &Move) {
+void TfrmDefineGroups::MoveForNamedGroup(TMemberMove Move, const QListWidget *From) {
   const std::string Group = GroupName();
   if (Group.empty()) return;  // no section "Group_" for a name nobody typed
   WriteUnlessStale(
-      [&] {
-        Move(TMemberListOf{Lists::Groups, Group, Lists::Actions});
-      },
+      [&] { Move(*Security->SecurityStore(), TMembership::GroupActions, Group, From); },
       [this] { FormShow(); });
   cbGroupListChange();
 }
 
 void TfrmDefineGroups::btnAddActionClick() {
-  MoveForNamedGroup(
-      [this](const TMemberListOf &List) { GrantSelected(*Security, List, lbNotSelectedActions); });
+  MoveForNamedGroup(GrantSelected, lbNotSelectedActions);
 }
 
 void TfrmDefineGroups::btnDelActionClick() {
-  MoveForNamedGroup(
-      [this](const TMemberListOf &List) { WithdrawSelected(*Security, List, lbActions); });
+  MoveForNamedGroup(WithdrawSelected, lbActions);
 }
 
 void TfrmDefineGroups::lbActionsDragOver(QObject *Source, bool &Accept) {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "dialogs/DialogForm.h"
+#include "dialogs/MemberLists.h"
 #include "ui_grpdef.h"
 
 namespace quorsec {
 
 class TQuorSecurity;
-struct TMemberListOf;
 
 class TfrmDefineGroups : public TDialogForm, public Ui::TfrmDefineGroups {
   Q_OBJECT
@@ -40,7 +40,7 @@ class TfrmDefineGroups : public TDialogForm, public Ui::TfrmDefineGroups {
   // Runs Move on the named group's actions, then shows the group again; nothing for an empty
   // name. When the group, or an action the move adds, is no longer listed, says so and shows the
   // file again.
-  void MoveForNamedGroup(const std::function<void(const TMemberListOf &List)> &Move);
+  void MoveForNamedGroup(TMemberMove Move, const QListWidget *From);
 };
 
 // The group setup dialog while it is shown.

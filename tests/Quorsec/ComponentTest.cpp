@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "Quorsec/DataFileMessages.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
+#include "schema/DataFileMessages.h"
 #include "schema/LostUserList.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/CountingSecurity.h"

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <functional>
 
-#include "Quorsec/DataFileMessages.h"
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
+#include "schema/DataFileMessages.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SecurityFixture.h"

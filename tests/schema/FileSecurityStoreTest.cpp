@@ -47,7 +47,7 @@ TEST_F(FileSecurityStoreTest, ARefusedChangeLeavesTheFileByteForByte) {
       {"promote nobody", [](TSecurityStore &S) { S.SetAdministrator("bob", true); }},
   };
   const std::vector<std::uint8_t> Before = ReadBytes(FPath);
-  const std::int64_t Serial = FStore.ChangeSerial();
+  const std::optional<std::int64_t> Serial = FStore.ChangeSerial();
   for (const auto &Case : Cases) {
     SCOPED_TRACE(Case.What);
     EXPECT_THROW(Case.Change(FStore), ESecurityRefused);

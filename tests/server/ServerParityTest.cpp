@@ -198,7 +198,7 @@ TEST_F(ServerParityTest, FileAndServerDoAndRefuseAlike) {
        AtDesk([](TSecurityStore &S) { return Text(S.Members(M::UserActions, "ann")); }), ""},
       {"a change is seen at the desk",
        [](THome &H) {
-         const std::int64_t Before = H.Desk.ChangeSerial();
+         const std::optional<std::int64_t> Before = H.Desk.ChangeSerial();
          H.Admin.AddName(K::Action, "close");
          return Text(H.Desk.ChangeSerial() != Before);
        },

@@ -87,7 +87,7 @@ TEST_F(ServerRightsTest, ChangesNeedAnAdministratorsSession) {
 TEST_F(ServerRightsTest, AnAdministratorsSessionChangesUntilHeIsNoLongerOne) {
   TServerStore Boss(ClientUri());
   TServerStore Watcher(ClientUri());
-  const std::int64_t Serial = Watcher.ChangeSerial();
+  const std::optional<std::int64_t> Serial = Watcher.ChangeSerial();
   ASSERT_EQ(Boss.LogOn("boss", "boss-pw").Outcome, TLogonOutcome::Accepted);
   EXPECT_EQ(Watcher.ChangeSerial(), Serial);  // a logon is no change
   Boss.AddMember(TMembership::UserActions, "alice", "print");

@@ -2,6 +2,7 @@
 // it): server-init, audit and import are absent and a server URI is refused as this build's
 // limit, not opened as a file name.
 
+#include "schema/ServerUriPrefix.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/CommandLine.h"
 #include "tools/quorsec-admin/ServerOperand.h"
@@ -13,7 +14,7 @@ std::span<const TCommand> ServerAdminCommands() {
 }
 
 std::string OperandSubject(const std::string &Operand) {
-  if (Operand.starts_with("postgresql://") || Operand.starts_with("postgres://")) {
+  if (IsServerUri(Operand)) {
     throw EUsageError(
         "this build of quorsec-admin has no server mode (built without libpq): it reads and "
         "writes data files only");

@@ -2,17 +2,17 @@
 // What the component and its dialogs say about a data file they cannot use. Each message names
 // the file, so that whoever installed the application knows where to look; none shows the key.
 
-#include <stdexcept>
 #include <string>
 
 #include "schema/SecurityRules.h"
+#include "schema/StoreErrors.h"
 
 namespace quorsec {
 
 // An operation refused because of the data file itself; nothing was written.
-class EDataFileRefused : public std::runtime_error {
+class EDataFileRefused : public EStoreUnavailable {
  public:
-  using std::runtime_error::runtime_error;
+  using EStoreUnavailable::EStoreUnavailable;
 };
 
 // A logon found no data file at Path, and created none.

@@ -1,4 +1,4 @@
-#include "Quorsec/DataFileMessages.h"
+#include "schema/DataFileMessages.h"
 
 #include "schema/LostUserList.h"
 
