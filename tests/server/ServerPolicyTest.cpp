@@ -304,6 +304,8 @@ TEST_F(ServerPolicyTest, ServerSetTakesTheOwnersValidSettingsOnly) {
                       "FROM quorsec.settings")
                 .Text(0, 0),
             "LockoutMinutes=1 MaxPasswordAgeDays=999999 MaxRefusedLogons=5");
+  const TRunResult Help = RunProgram(QUORSEC_ADMIN, {"--help"});
+  EXPECT_NE(Help.Out.find("  server-set URI NAME VALUE\n"), std::string::npos) << Help.Out;
   const std::vector<std::string> Audit = AuditOf("role " + Address().User);
   EXPECT_EQ(std::vector<std::string>(Audit.end() - 3, Audit.end()),
             (std::vector<std::string>{"set: MaxRefusedLogons 5", "set: LockoutMinutes 1",

@@ -87,10 +87,8 @@ const TCommand Commands[] = {
      "them to this tool's version; a schema already there stays as it is",
      ServerInit},
     {"server-set", "URI NAME VALUE", 3,
-     "set the server's account policy (owner of schema quorsec only): MaxRefusedLogons N locks "
-     "a user for LockoutMinutes M (default 30) after N wrong passwords in a row, "
-     "MaxPasswordAgeDays D refuses passwords older than D days; 0 switches a rule off (the "
-     "default)",
+     "set the server's account policy, as the owner of schema quorsec: MaxRefusedLogons N (0 = "
+     "off), LockoutMinutes M (default 30) or MaxPasswordAgeDays D (0 = off)",
      ServerSet},
     {"audit", "URI [--since TIME]", 1,
      "print the server's audit: logons accepted and refused, and every change", Audit},
