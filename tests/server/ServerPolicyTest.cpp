@@ -409,6 +409,16 @@ TEST_F(ServerPolicyTest, SwitchingTheLockoutOffEndsLocksAndCounts) {
   EXPECT_EQ(Client.LogOn("boss", "x").Outcome, TLogonOutcome::PasswordIncorrect);  // count 1
 }
 
+// As on a file whose passwords are all hashed, and the server's stored hashes stay as they were.
+TEST_F(ServerPolicyTest, RehashFindsNothingToHashOnAServer) {
+  const std::string Hashes = "SELECT string_agg(password_hash, ' ' ORDER BY id) FROM quorsec.users";
+  const std::string Before = Owner().Exec(Hashes.c_str()).Text(0, 0);
+  const TRunResult Tool = RunProgram(QUORSEC_ADMIN, {"rehash", OwnerUri()});
+  EXPECT_EQ(Tool.ExitCode, 0) << Tool.Err;
+  EXPECT_EQ(Tool.Out, "no plain passwords: a server stores every password hashed\n");
+  EXPECT_EQ(Owner().Exec(Hashes.c_str()).Text(0, 0), Before);
+}
+
 // MaxPasswordAgeDays 30. Days back, by the server's clock: when the password was last set
 // (none: before the server knew the policy) and when the rule was switched on.
 TEST_F(ServerPolicyTest, APasswordAgesFromItsChangeOrFromTheRule) {
