@@ -25,8 +25,9 @@ constexpr std::string_view RefusedState = "QS001";
 constexpr std::string_view NotAllowedState = "QS002";
 
 bool SchemaMissing(std::string_view State) {
-  // invalid schema name, undefined function, undefined table
-  return State == "3F000" || State == "42883" || State == "42P01";
+  // invalid schema name, undefined function, undefined table, undefined column (a schema older
+  // than this library)
+  return State == "3F000" || State == "42883" || State == "42P01" || State == "42703";
 }
 
 }  // namespace

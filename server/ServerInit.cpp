@@ -1,5 +1,6 @@
 #include "server/ServerInit.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +14,7 @@ int LatestSchemaVersion() {
   return Migrations().back().Version;
 }
 
-TSchemaVersions InitialiseServer(TPgConnection &Connection) {
+TSchemaVersions InitialiseServer(TPgConnection &Connection, int UpToVersion) {
   TSchemaVersions Versions{};
   InOneTransaction(Connection, [&] {
     Connection.Exec(Sql::LockInit);
@@ -28,11 +29,11 @@ TSchemaVersions InitialiseServer(TPgConnection &Connection) {
                                std::to_string(LatestSchemaVersion()));
     }
     for (const TMigration &Migration : Migrations()) {
-      if (Migration.Version <= Versions.Before) continue;
+      if (Migration.Version <= Versions.Before || Migration.Version > UpToVersion) continue;
       Connection.ExecScript(std::string(Migration.Sql));
       Connection.Exec(Sql::RecordVersion, {std::to_string(Migration.Version)});
     }
-    Versions.After = std::max(Versions.Before, LatestSchemaVersion());
+    Versions.After = std::max(Versions.Before, std::min(UpToVersion, LatestSchemaVersion()));
   });
   return Versions;
 }

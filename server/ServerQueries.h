@@ -26,7 +26,8 @@ inline constexpr const char *Rollback = "ROLLBACK";
 
 // Logon and the rules
 inline constexpr const char *LogOn =
-    "SELECT outcome, count_now, previous_epoch, session_token FROM quorsec.logon($1, $2, $3, $4)";
+    "SELECT outcome, count_now, previous_epoch, session_token, locked_epoch "
+    "FROM quorsec.logon($1, $2, $3, $4)";
 inline constexpr const char *ChangePassword = "SELECT quorsec.change_password($1, $2, $3, $4, $5)";
 inline constexpr const char *MayPerform = "SELECT quorsec.may_perform($1, $2)";
 inline constexpr const char *GrantedActions = "SELECT quorsec.granted_actions($1)";
@@ -47,9 +48,11 @@ inline constexpr const char *RemoveMember = "SELECT quorsec.remove_member($1, $2
 inline constexpr const char *SetPassword = "SELECT quorsec.set_password($1, $2, $3)";
 inline constexpr const char *SetAdministrator = "SELECT quorsec.set_administrator($1, $2, $3)";
 inline constexpr const char *Seed = "SELECT quorsec.seed()";
+inline constexpr const char *Unlock = "SELECT quorsec.unlock($1, $2)";
 
 // Owner only
 inline constexpr const char *BeginImport = "SELECT quorsec.begin_import()";
+inline constexpr const char *SetSetting = "SELECT quorsec.set_setting($1, $2)";
 inline constexpr const char *SetLogonRecord = "SELECT quorsec.set_logon_record($1, $2, $3)";
 inline constexpr const char *AuditSince = R"(
   SELECT to_char(at, 'YYYY-MM-DD HH24:MI:SS.MS TZH:TZM'), actor, event, detail, host, os_user,

@@ -38,6 +38,8 @@ TLogonOutcome OutcomeFrom(const std::string &Outcome) {
   if (Outcome == "no users") return TLogonOutcome::NoUsersDefined;
   if (Outcome == "user not found") return TLogonOutcome::UserNotFound;
   if (Outcome == "password incorrect") return TLogonOutcome::PasswordIncorrect;
+  if (Outcome == "locked") return TLogonOutcome::Locked;
+  if (Outcome == "password expired") return TLogonOutcome::PasswordExpired;
   throw std::runtime_error("the server answered a logon with \"" + Outcome + "\"");
 }
 
@@ -70,6 +72,8 @@ TLogonResult TServerStore::LogOn(const std::string &UserName, const std::string 
     Result.AccessCount = static_cast<std::int32_t>(std::stol(Row.Text(0, 1)));
     Result.PreviousAccess = UnixTimeToDateTime(std::stod(Row.Text(0, 2)));
     FSessionToken = Row.Text(0, 3);
+  } else if (Result.Outcome == TLogonOutcome::Locked) {
+    Result.LockedUntil = UnixTimeToDateTime(std::stod(Row.Text(0, 4)));
   }
   return Result;
 }
@@ -241,6 +245,14 @@ void TServerStore::SetLogonRecord(const std::string &UserName, std::int32_t Coun
   TPgParam Last;
   if (LastAccess) Last = std::to_string(DateTimeToUnixTime(*LastAccess));
   FConnection.Exec(Sql::SetLogonRecord, {UserName, std::to_string(Count), Last});
+}
+
+bool TServerStore::Unlock(const std::string &UserName) {
+  return BoolField(FConnection.Exec(Sql::Unlock, {FSessionToken, UserName}));
+}
+
+void TServerStore::SetSetting(const std::string &Name, const std::string &Value) {
+  FConnection.Exec(Sql::SetSetting, {Name, Value});
 }
 
 }  // namespace quorsec

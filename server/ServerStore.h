@@ -66,6 +66,14 @@ class TServerStore final : public TSecurityStore {
   void SetLogonRecord(const std::string &UserName, std::int32_t Count,
                       std::optional<TDateTime> LastAccess);
 
+  // Ends the user's lock and clears the refused logons counted towards one; false when there
+  // were neither. Throws ESecurityRefused for a user the server does not hold.
+  bool Unlock(const std::string &UserName);
+  // The owner's only: sets a site setting of the account policy (MaxRefusedLogons,
+  // LockoutMinutes, MaxPasswordAgeDays) to Value, a whole number as typed. The server checks
+  // both and throws ESecurityRefused for an unknown name, a bad value or another caller.
+  void SetSetting(const std::string &Name, const std::string &Value);
+
   TPgConnection &Connection() { return FConnection; }
 
  private:

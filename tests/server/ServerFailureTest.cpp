@@ -91,6 +91,7 @@ TEST_F(ServerFailureTest, ServerOnlyCommandsRefuseAFile) {
   for (const std::vector<std::string> &Command :
        {std::vector<std::string>{"server-init", "site.dat"},
         {"audit", "site.dat"},
+        {"server-set", "site.dat", "MaxRefusedLogons", "3"},
         {"import", "site.dat", "site2.dat"}}) {
     SCOPED_TRACE(Command.front());
     const TRunResult Tool = RunProgram(QUORSEC_ADMIN, Command);

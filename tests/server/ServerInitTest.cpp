@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "server/ServerInit.h"
+#include "server/ServerStore.h"
 #include "tests/server/ServerFixture.h"
 #include "tests/support/RunProgram.h"
 
@@ -47,6 +48,55 @@ TEST_F(ServerInitTest, ASecondRunChangesNothing) {
   EXPECT_EQ(Tool.Out, "schema quorsec is at version " + std::to_string(LatestSchemaVersion()) +
                           " already; nothing changed\n");
   EXPECT_EQ(SchemaState(Owner()), After);
+}
+
+// A server set up at version 1 and in use: server-init brings it to the account policy's version,
+// keeping its users, their passwords and counts, with every rule off.
+TEST_F(ServerInitTest, UpgradesAVersionOneServerInUse) {
+  const std::string Older = Database() + "_v1";
+  Owner().Exec(("CREATE DATABASE " + Older).c_str());
+  const std::string Uri = UriFor(Address().User, "", Older);
+  {
+    TPgConnection Connection(Uri);
+    ASSERT_EQ(InitialiseServer(Connection, 1).After, 1);
+    TServerStore Site(Uri);
+    Site.AddUser("ann", "ann-pw", true);
+    ASSERT_EQ(
+        Connection.Exec("SELECT outcome FROM quorsec.logon('ann', 'ann-pw', 'h', 'u')").Text(0, 0),
+        "accepted");
+    // This library's logon asks for more than version 1 answers: said as an old schema.
+    try {
+      Site.LogOn("ann", "ann-pw");
+      ADD_FAILURE() << "a version 1 schema answered this library's logon";
+    } catch (const EStoreUnavailable &Error) {
+      EXPECT_NE(std::string(Error.what()).find("quorsec-admin server-init"), std::string::npos)
+          << Error.what();
+    }
+  }
+  const TRunResult Upgrade = RunProgram(QUORSEC_ADMIN, {"server-init", Uri});
+  EXPECT_EQ(Upgrade.ExitCode, 0) << Upgrade.Err;
+  EXPECT_EQ(Upgrade.Out, "upgraded schema quorsec from version 1 to " +
+                             std::to_string(LatestSchemaVersion()) + "\n");
+  {
+    TPgConnection Connection(Uri);
+    EXPECT_EQ(Connection
+                  .Exec("SELECT string_agg(name || '=' || value, ' ' ORDER BY name) "
+                        "FROM quorsec.settings")
+                  .Text(0, 0),
+              "LockoutMinutes=30 MaxPasswordAgeDays=0 MaxRefusedLogons=0");
+    // Set before the server knew the policy: its age will count from when the rule is switched on.
+    EXPECT_EQ(Connection.Exec("SELECT password_changed IS NULL FROM quorsec.users").Text(0, 0),
+              "t");
+    TServerStore Site(Uri);
+    EXPECT_EQ(Site.LogOn("ann", "wrong").Outcome, TLogonOutcome::PasswordIncorrect);
+    const TLogonResult Again = Site.LogOn("ann", "ann-pw");
+    EXPECT_EQ(Again.Outcome, TLogonOutcome::Accepted);
+    EXPECT_EQ(Again.AccessCount, 2);
+    Site.SetSetting("MaxPasswordAgeDays", "1");
+    EXPECT_EQ(Site.LogOn("ann", "ann-pw").Outcome, TLogonOutcome::Accepted);
+    EXPECT_EQ(InitialiseServer(Connection).Before, LatestSchemaVersion());
+  }
+  Owner().Exec(("DROP DATABASE " + Older + " WITH (FORCE)").c_str());
 }
 
 TEST_F(ServerInitTest, CreatesNoUser) {

@@ -11,7 +11,7 @@ std::span<const TCommand> ListCommands();    // users, groups, actions, add-*, d
 std::span<const TCommand> MemberCommands();  // grant, revoke, join, leave, allow, disallow
 std::span<const TCommand> LogonCommands();   // seed, passwd, logon, test-access, unlock, rehash
 std::span<const TCommand> RepairCommands();  // check, repair
-std::span<const TCommand> ServerAdminCommands();  // server-init, audit, import
+std::span<const TCommand> ServerAdminCommands();  // server-init, server-set, audit, import
 // The commands above, by name, for a FILE operand that is a server URI.
 std::span<const TCommand> ServerCommands();
 

@@ -1,6 +1,6 @@
 // Built instead of the server commands where libpq is missing (Debian has no MinGW-w64 build of
-// it): server-init, audit and import are absent and a server URI is refused as this build's
-// limit, not opened as a file name.
+// it): server-init, server-set, audit and import are absent and a server URI is refused as this
+// build's limit, not opened as a file name.
 
 #include "schema/ServerUriPrefix.h"
 #include "tools/quorsec-admin/AdminCommands.h"

@@ -1,4 +1,4 @@
-// server-init, audit and import: the commands that exist for servers only.
+// server-init, server-set, audit and import: the commands that exist for servers only.
 
 #include "schema/DataFile.h"
 #include "server/ServerInit.h"
@@ -33,6 +33,13 @@ void ServerInit(const TCommandLine &Line, std::ostream &Out) {
     Out << "upgraded schema quorsec from version " << Versions.Before << " to " << Versions.After
         << '\n';
   }
+}
+
+// The server checks the name, the value and the caller, so every client meets the same rules.
+void ServerSet(const TCommandLine &Line, std::ostream &) {
+  CheckExtraOptions(Line, {});
+  TServerStore Server(ServerOperand(Line, 0));
+  Server.SetSetting(Line.Operands.at(1), Line.Operands.at(2));
 }
 
 // One entry a line, tab-separated: time, who, what, detail, workstation, its user, the address
@@ -79,6 +86,10 @@ const TCommand Commands[] = {
      "create schema quorsec, its functions and the role quorsec_client on a server, or bring "
      "them to this tool's version; a schema already there stays as it is",
      ServerInit},
+    {"server-set", "URI NAME VALUE", 3,
+     "set the server's account policy, as the owner of schema quorsec: MaxRefusedLogons N (0 = "
+     "off), LockoutMinutes M (default 30) or MaxPasswordAgeDays D (0 = off)",
+     ServerSet},
     {"audit", "URI [--since TIME]", 1,
      "print the server's audit: logons accepted and refused, and every change", Audit},
     {"import", "FILE URI", 2,

@@ -94,6 +94,22 @@ void TestAccess(const TCommandLine &Line, std::ostream &Out) {
   ReplyToAccessTest(OpenServer(Line).MayPerform(User, Action), User, Action, Out);
 }
 
+// Under the owner's role, or refused by the server.
+void Unlock(const TCommandLine &Line, std::ostream &) {
+  CheckExtraOptions(Line, {});
+  const std::string &Name = NameOperand(Line, 1, NameOf(TNameKind::User));
+  if (!OpenServer(Line).Unlock(Name)) {
+    throw ERefused("user " + Name + " has no refused logons on record");
+  }
+}
+
+// As on a file whose passwords are all hashed: the server never stores a plain one.
+void Rehash(const TCommandLine &Line, std::ostream &Out) {
+  CheckExtraOptions(Line, {});
+  OpenServer(Line);  // a server that cannot be reached or lacks the schema is said as such
+  Out << "no plain passwords: a server stores every password hashed\n";
+}
+
 // The server keeps rows, not the data file's records: there is nothing to read or mend by hand.
 void NoRecords(const TCommandLine &Line, std::ostream &) {
   throw EUsageError(Line.Command +
@@ -122,6 +138,8 @@ const TCommand Commands[] = {
     {"passwd", "", 0, "", Passwd},
     {"logon", "", 0, "", Logon},
     {"test-access", "", 0, "", TestAccess},
+    {"unlock", "", 0, "", Unlock},
+    {"rehash", "", 0, "", Rehash},
     {"dump", "", 0, "", NoRecords},
     {"get", "", 0, "", NoRecords},
     {"set", "", 0, "", NoRecords},
