@@ -1,6 +1,5 @@
 // server-init, audit and import: the commands that exist for servers only.
 
-#include "schema/DataFile.h"
 #include "server/ServerInit.h"
 #include "server/ServerStore.h"
 #include "server/ServerUri.h"
