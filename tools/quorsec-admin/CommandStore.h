@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "EIniFile/TEIniFile.h"
 #include "schema/StoreWork.h"
@@ -44,7 +45,8 @@ auto ModifyStore(const TCommandLine &Line, TWork &&Work) {
   return WorkOnCommandStore<TStoreAccess::Write>(Line, std::forward<TWork>(Work));
 }
 
-// The same, but a missing file is an EFileError, and nothing is created (logon, repair).
+// The same, but a missing file is an EFileError, and nothing is created (logon, unlock, rehash,
+// repair).
 template <class TWork>
 auto ModifyExistingStore(const TCommandLine &Line, TWork &&Work) {
   ExistingDataFile(Line);
