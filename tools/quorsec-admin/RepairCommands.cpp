@@ -147,7 +147,8 @@ struct TRepaired {
   std::string Backup;
 };
 
-// Empty when the file needs no repair.
+// Drops, lists again and closes, showing on Out what it drops and closes; empty when the file
+// needs no repair.
 std::optional<TRepaired> RepairStore(TEIniFile &Store, const TCommandLine &Line,
                                      std::ostream &Out) {
   const bool ListLost = UserListLost(Store);
