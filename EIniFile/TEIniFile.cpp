@@ -34,14 +34,9 @@ TEIniFile::TEIniFile(TEIniFile &&Other) noexcept
   Other.FReleased = true;
 }
 
-TEIniFile::~TEIniFile() {
-  if (FReleased || !FModified) return;
-  try {
-    WriteIni();
-  } catch (...) {
-    // A destructor must not throw; Release() is the call that reports a failed save.
-  }
-}
+// Unreleased, the store drops its changes: it is reached so while an operation's exception
+// unwinds, and a save there would keep half an operation. Its members release the lock.
+TEIniFile::~TEIniFile() = default;
 
 void TEIniFile::Release() {
   if (FReleased) return;

@@ -4,8 +4,9 @@
 // returns one entry returns the first.
 //
 // Use: construct (loads the whole file), read and write, then Release() (saves when something
-// changed). Release() is where a failed save is reported; the destructor only falls back to a
-// quiet save when Release() was never reached, e.g. while an exception unwinds.
+// changed). Release() is the only save, and where a failed save is reported: a store destroyed
+// unreleased, e.g. while an exception unwinds, drops its changes and releases its lock, so an
+// operation that fails halfway leaves the file as it found it.
 //
 // A store is opened for reading or for writing. It holds the data file's lock from its load to
 // its release (see TFileLock): readers share it, a writer holds it alone, so processes sharing

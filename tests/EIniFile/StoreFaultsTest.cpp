@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -127,17 +130,36 @@ TEST(StoreFaults, SaveKeepsTheFilesPermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1);
 }
 
-TEST(StoreFaults, ChangesAreSavedByTheDestructorWhenReleaseIsNeverReached) {
+// Whether another process gets the file's write lock at once.
+bool AnotherProcessCanLock(const std::string &Path) {
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    try {
+      TEIniFile Store(Path, "", {.LockWait = std::chrono::milliseconds(0)});
+      ::_exit(0);
+    } catch (...) {
+      ::_exit(1);
+    }
+  }
+  int Status = 0;
+  ::waitpid(Child, &Status, 0);
+  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+TEST(StoreFaults, AnOperationThatThrowsBeforeReleaseSavesNothingAndFreesTheLock) {
   TTempDir Dir;
   const std::string Path = Dir.File("Sec.Dat");
+  Seed(Path, "", 2);
+  const auto Before = ReadBytes(Path);
   try {
     TEIniFile Store(Path, "");
-    Store.WriteString("S", "K", "kept");
-    throw std::runtime_error("operation failed after its change");
+    Store.WriteString("S", "K1", "half done");
+    Store.AddItem("S", "K3", "half done");
+    throw std::runtime_error("operation failed after its first changes");
   } catch (const std::runtime_error &) {
   }
-  TEIniFile Store(Path, "");
-  EXPECT_EQ(Store.ReadString("S", "K", ""), "kept");
+  EXPECT_EQ(ReadBytes(Path), Before);
+  EXPECT_TRUE(AnotherProcessCanLock(Path));
 }
 
 TEST(StoreFaults, AStoreOpenedForReadingRefusesEveryChangeAndNeverWrites) {

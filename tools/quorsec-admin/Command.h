@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "EIniFile/TEIniFile.h"
 #include "tools/quorsec-admin/CommandLine.h"
+#include "tools/quorsec-admin/CommandStore.h"
 
 namespace quorsec {
 
@@ -20,18 +20,6 @@ struct TCommand {
   // EInvalidEntry.
   void (*Run)(const TCommandLine &Line, std::ostream &Out);
 };
-
-// The store named by the first operand, opened for writing with the command line's file key and
-// lock wait. Throws EFileError when the file reads as under a wrong key, also for commands that
-// only read: a silent "not found" would hide the mistyped key.
-TEIniFile OpenStore(const TCommandLine &Line);
-// The same for a command that only reads: opened for reading, so that readers share the file and
-// need no right to write it; a missing file is an EFileError, and nothing is created.
-TEIniFile OpenStoreToRead(const TCommandLine &Line);
-// For writing, but a missing file is an EFileError, and nothing is created (repair).
-TEIniFile OpenExistingStore(const TCommandLine &Line);
-// The path of the first operand; EFileError when no file is there.
-std::string ExistingDataFile(const TCommandLine &Line);
 
 std::span<const TCommand> StoreCommands();
 

@@ -47,9 +47,9 @@ void AppendNew(TEIniFile &Store, const TMasterList &List, const std::string &Nam
 template <const TListCommands &Commands>
 void Show(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStoreToRead(Line);
-  const TStrings Names = ReadList(Store, Schema::MainSection, Commands.List.Kind);
-  Store.Release();
+  const TStrings Names = ReadStore(Line, [](const TEIniFile &Store) {
+    return ReadList(Store, Schema::MainSection, Commands.List.Kind);
+  });
   // Escaped as dump escapes: a name holding a newline or a terminal's control sequence stays one
   // harmless line.
   for (const std::string &Name : Names) Out << Escaped(Name) << '\n';
@@ -59,9 +59,7 @@ template <const TListCommands &Commands>
 void Add(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
   const std::string &Name = NewName(Line, Commands.List);
-  TEIniFile Store = OpenStore(Line);
-  AppendNew(Store, Commands.List, Name);
-  Store.Release();
+  ModifyStore(Line, [&](TEIniFile &Store) { AppendNew(Store, Commands.List, Name); });
 }
 
 void AddUserCommand(const TCommandLine &Line, std::ostream &) {
@@ -70,22 +68,22 @@ void AddUserCommand(const TCommandLine &Line, std::ostream &) {
   // Read before the store is opened, so a slow typist does not widen the window in which another
   // process's save could be overwritten.
   const std::string Password = NewPasswordOperand(Line);
-  TEIniFile Store = OpenStore(Line);
-  if (IsListed(Store, UserList, Name)) throw ERefused(Named(UserList, Name) + " exists already");
-  AddUser(Store, Name, Password, Line.Admin, PolicyFrom(Line));
-  Store.Release();
+  ModifyStore(Line, [&](TEIniFile &Store) {
+    if (IsListed(Store, UserList, Name)) throw ERefused(Named(UserList, Name) + " exists already");
+    AddUser(Store, Name, Password, Line.Admin, PolicyFrom(Line));
+  });
 }
 
 template <const TListCommands &Commands>
 void Delete(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
   const std::string &Name = NameOperand(Line, 1, NameOf(Commands.List));
-  TEIniFile Store = OpenStore(Line);
-  if (Commands.RefuseDelete != nullptr) Commands.RefuseDelete(Store, Name);
-  if (!DeleteFromMasterList(Store, Commands.List.Kind, Name)) {
-    throw ERefused("no " + Named(Commands.List, Name));
-  }
-  Store.Release();
+  ModifyStore(Line, [&](TEIniFile &Store) {
+    if (Commands.RefuseDelete != nullptr) Commands.RefuseDelete(Store, Name);
+    if (!DeleteFromMasterList(Store, Commands.List.Kind, Name)) {
+      throw ERefused("no " + Named(Commands.List, Name));
+    }
+  });
 }
 
 const TCommand Commands[] = {

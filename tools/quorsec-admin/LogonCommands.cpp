@@ -1,6 +1,7 @@
 // seed, passwd, logon, test-access, unlock and rehash: the security rules, run from the shell.
 
 #include <filesystem>
+#include <optional>
 
 #include "schema/LostUserList.h"
 #include "schema/SchemaNames.h"
@@ -17,11 +18,11 @@ namespace {
 
 void Seed(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStore(Line);
-  // Seeded, a damaged file would get an administrator without a password beside its users.
-  if (UserListLost(Store)) throw ERefused("the file holds " + LostUserListReason);
-  if (!SeedAdministratorIfNoUsers(Store)) throw ERefused("the file has a user list already");
-  Store.Release();
+  ModifyStore(Line, [](TEIniFile &Store) {
+    // Seeded, a damaged file would get an administrator without a password beside its users.
+    if (UserListLost(Store)) throw ERefused("the file holds " + LostUserListReason);
+    if (!SeedAdministratorIfNoUsers(Store)) throw ERefused("the file has a user list already");
+  });
 }
 
 // An administrator's reset: a forgotten password cannot be given as the old one.
@@ -29,60 +30,66 @@ void Passwd(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {.Password = true, .Hash = true});
   const std::string &Name = NameOperand(Line, 1, "user name");
   const std::string Password = NewPasswordOperand(Line);  // before the store opens, as add-user
-  TEIniFile Store = OpenStore(Line);
-  RequireListed(Store, UserList, Name);
-  SetUserPassword(Store, Name, Password, PolicyFrom(Line));
-  Store.Release();
+  ModifyStore(Line, [&](TEIniFile &Store) {
+    RequireListed(Store, UserList, Name);
+    SetUserPassword(Store, Name, Password, PolicyFrom(Line));
+  });
 }
 
 void Logon(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {.Password = true, .Hash = true, .Lockout = true});
   const std::string &Name = NameOperand(Line, 1, "user name");
   const std::string Password = PasswordOperand(Line);
-  TEIniFile Store = OpenExistingStore(Line);  // nobody can log on to a missing file
-  const TLogonResult Result = CheckLogon(Store, Name, Password, {}, Now, PolicyFrom(Line));
-  // A refusal's count and lock are saved before it is reported.
-  Store.Release();
+  // Nobody can log on to a missing file. A refusal's count and lock are saved before it is
+  // reported.
+  const TLogonResult Result = ModifyExistingStore(Line, [&](TEIniFile &Store) {
+    return CheckLogon(Store, Name, Password, {}, Now, PolicyFrom(Line));
+  });
   RefuseUnlessAccepted(Result);
   PrintAcceptedLogon(Result, Out);
 }
 
-// Released unchanged, so the file is never rewritten.
+// Read only, so the file is never rewritten.
 void TestAccess(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   const std::string &User = NameOperand(Line, 1, "user name");
   const std::string &Action = NameOperand(Line, 2, "action name");
-  TEIniFile Store = OpenStoreToRead(Line);
-  const bool Allowed = UserMayPerform(Store, User, Action);
-  Store.Release();
+  const bool Allowed =
+      ReadStore(Line, [&](const TEIniFile &Store) { return UserMayPerform(Store, User, Action); });
   ReplyToAccessTest(Allowed, User, Action, Out);
 }
 
 void Unlock(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
   const std::string &Name = NameOperand(Line, 1, "user name");
-  TEIniFile Store = OpenExistingStore(Line);
-  RequireListed(Store, UserList, Name);
-  const bool Cleared = ClearRefusedLogons(Store, Schema::UserSection(Name));
-  Store.Release();
+  const bool Cleared = ModifyExistingStore(Line, [&](TEIniFile &Store) {
+    RequireListed(Store, UserList, Name);
+    return ClearRefusedLogons(Store, Schema::UserSection(Name));
+  });
   if (!Cleared) throw ERefused("user " + Name + " has no refused logons on record");
 }
+
+struct TRehashed {
+  int Hashed;
+  std::string Backup;
+};
 
 // One save for every password; the backup is whole before the store changes.
 void Rehash(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenExistingStore(Line);
-  if (CountPlainPasswords(Store) == 0) {
-    Store.Release();
+  const auto Rehashed =
+      ModifyExistingStore(Line, [&](TEIniFile &Store) -> std::optional<TRehashed> {
+        if (CountPlainPasswords(Store) == 0) return std::nullopt;
+        std::string Backup = WriteRepairBackup(
+            std::filesystem::weakly_canonical(DataFilePath(Line.Operands.front())).string());
+        return TRehashed{HashPlainPasswords(Store, ModerateHashCost()), std::move(Backup)};
+      });
+  if (!Rehashed) {
     Out << "no plain passwords\n";
     return;
   }
-  const std::string Backup = WriteRepairBackup(
-      std::filesystem::weakly_canonical(DataFilePath(Line.Operands.front())).string());
-  const int Hashed = HashPlainPasswords(Store, ModerateHashCost());
-  Store.Release();
-  Out << "hashed " << Hashed << (Hashed == 1 ? " password" : " passwords")
-      << "; the file as it was is in " << Backup << '\n';
+  Out << "hashed " << Rehashed->Hashed << (Rehashed->Hashed == 1 ? " password" : " passwords")
+      << "; the file as it was is in " << Rehashed->Backup << '\n';
 }
 
 const TCommand Commands[] = {

@@ -39,15 +39,15 @@ std::string Describe(const TMembership &Membership, const TMemberOperands &Names
 template <const TMembership &Membership>
 void AddMember(const TCommandLine &Line, std::ostream &) {
   const TMemberOperands Names = ReadOperands(Line, Membership);
-  TEIniFile Store = OpenStore(Line);
-  RequireListed(Store, Membership.Holder, Names.Holder);
-  RequireListed(Store, Membership.Member, Names.Member);
-  const std::string Section = Membership.Holder.Kind.OwnSectionPrefix + Names.Holder;
-  if (ListContains(Store, Section, Membership.Member.Kind, Names.Member)) {
-    throw ERefused(Describe(Membership, Names, " is already listed for "));
-  }
-  AppendToList(Store, Section, Membership.Member.Kind, {Names.Member});
-  Store.Release();
+  ModifyStore(Line, [&](TEIniFile &Store) {
+    RequireListed(Store, Membership.Holder, Names.Holder);
+    RequireListed(Store, Membership.Member, Names.Member);
+    const std::string Section = Membership.Holder.Kind.OwnSectionPrefix + Names.Holder;
+    if (ListContains(Store, Section, Membership.Member.Kind, Names.Member)) {
+      throw ERefused(Describe(Membership, Names, " is already listed for "));
+    }
+    AppendToList(Store, Section, Membership.Member.Kind, {Names.Member});
+  });
 }
 
 // Withdrawing a name that is not in the list changes nothing, so the store stays unwritten. The
@@ -55,13 +55,13 @@ void AddMember(const TCommandLine &Line, std::ostream &) {
 template <const TMembership &Membership>
 void RemoveMember(const TCommandLine &Line, std::ostream &) {
   const TMemberOperands Names = ReadOperands(Line, Membership);
-  TEIniFile Store = OpenStore(Line);
-  RequireListed(Store, Membership.Holder, Names.Holder);
-  if (WithdrawFromMemberList(Store, Membership.Holder.Kind.OwnSectionPrefix + Names.Holder,
-                             Membership.Member.Kind, {Names.Member}) == 0) {
-    throw ERefused(Describe(Membership, Names, " is not listed for "));
-  }
-  Store.Release();
+  ModifyStore(Line, [&](TEIniFile &Store) {
+    RequireListed(Store, Membership.Holder, Names.Holder);
+    if (WithdrawFromMemberList(Store, Membership.Holder.Kind.OwnSectionPrefix + Names.Holder,
+                               Membership.Member.Kind, {Names.Member}) == 0) {
+      throw ERefused(Describe(Membership, Names, " is not listed for "));
+    }
+  });
 }
 
 const TCommand Commands[] = {

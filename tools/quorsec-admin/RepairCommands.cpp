@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "EIniFile/RecordFormat.h"
@@ -51,10 +52,11 @@ std::string CountedLists(std::size_t Count) {
 // Damage a sound record can hold: lists whose count claims items they do not hold, and a lost user
 // list.
 std::vector<std::string> ListFaults(const TCommandLine &Line, std::ostream &Out) {
-  TEIniFile Store = OpenStoreToRead(Line);
-  const std::vector<TListGaps> Gapped = ListsWithGaps(Store);
-  const bool ListLost = UserListLost(Store);
-  Store.Release();
+  bool ListLost = false;
+  const std::vector<TListGaps> Gapped = ReadStore(Line, [&](const TEIniFile &Store) {
+    ListLost = UserListLost(Store);
+    return ListsWithGaps(Store);
+  });
   List(Gapped, Out);
   std::vector<std::string> Found;
   if (ListLost) {
@@ -137,32 +139,51 @@ void Check(const TCommandLine &Line, std::ostream &Out) {
   throw ERefused(Summary);
 }
 
-void Repair(const TCommandLine &Line, std::ostream &Out) {
-  CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenExistingStore(Line);
+struct TRepaired {
+  std::size_t Dropped;
+  bool ListLost;
+  int Listed;
+  std::size_t GappedLists;
+  std::string Backup;
+};
+
+// Drops, lists again and closes, showing on Out what it drops and closes; empty when the file
+// needs no repair.
+std::optional<TRepaired> RepairStore(TEIniFile &Store, const TCommandLine &Line,
+                                     std::ostream &Out) {
   const bool ListLost = UserListLost(Store);
   if (Store.DamagedRecords().empty() && !ListLost && ListsWithGaps(Store).empty()) {
-    Store.Release();
-    Out << "no damaged records\n";
-    return;
+    return std::nullopt;
   }
   List(Store.DamagedRecords(), Out);
   // An absolute name, so that the message says where the backup lies.
   const std::string Path =
       std::filesystem::weakly_canonical(DataFilePath(Line.Operands.front())).string();
-  // The backup is complete before the store changes: a store that fails unreleased still saves.
-  const std::string Backup = WriteRepairBackup(Path);
+  // The backup is complete before the store changes.
+  std::string Backup = WriteRepairBackup(Path);
   const std::size_t Dropped = Store.DropDamagedRecords();
   const int Listed = RebuildLostMasterLists(Store);
   // The gaps that the sound records leave.
   const std::vector<TListGaps> Gapped = ListsWithGaps(Store);
   List(Gapped, Out);
   CloseListGaps(Store);
-  Store.Release();
-  Out << "dropped " << Counted(Dropped);
-  if (ListLost) Out << "; listed " << Listed << " names found in the sections again";
-  if (!Gapped.empty()) Out << "; closed " << CountedLists(Gapped.size());
-  Out << "; the file as it was is in " << Backup << '\n';
+  return TRepaired{Dropped, ListLost, Listed, Gapped.size(), std::move(Backup)};
+}
+
+void Repair(const TCommandLine &Line, std::ostream &Out) {
+  CheckExtraOptions(Line, {});
+  const std::optional<TRepaired> Repaired =
+      ModifyExistingStore(Line, [&](TEIniFile &Store) { return RepairStore(Store, Line, Out); });
+  if (!Repaired) {
+    Out << "no damaged records\n";
+    return;
+  }
+  Out << "dropped " << Counted(Repaired->Dropped);
+  if (Repaired->ListLost) {
+    Out << "; listed " << Repaired->Listed << " names found in the sections again";
+  }
+  if (Repaired->GappedLists != 0) Out << "; closed " << CountedLists(Repaired->GappedLists);
+  Out << "; the file as it was is in " << Repaired->Backup << '\n';
 }
 
 const TCommand Commands[] = {

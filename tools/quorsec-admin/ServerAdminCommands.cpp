@@ -1,6 +1,5 @@
 // server-init, server-set, audit and import: the commands that exist for servers only.
 
-#include "schema/DataFile.h"
 #include "server/ServerInit.h"
 #include "server/ServerStore.h"
 #include "server/ServerUri.h"
@@ -63,15 +62,14 @@ void Audit(const TCommandLine &Line, std::ostream &Out) {
 void Import(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   const std::string &Uri = ServerOperand(Line, 1);
-  TEIniFile Store = OpenStoreToRead(Line);
-  TServerStore Server(Uri);
-  TImportCounts Counts;
-  try {
-    Counts = ImportSite(Store, Server);
-  } catch (const ESecurityRefused &Error) {
-    throw ERefused(Server.Connection().Server() + ": " + Error.what());  // not the file's fault
-  }
-  Store.Release();
+  const TImportCounts Counts = ReadStore(Line, [&](const TEIniFile &Store) {
+    TServerStore Server(Uri);
+    try {
+      return ImportSite(Store, Server);
+    } catch (const ESecurityRefused &Error) {
+      throw ERefused(Server.Connection().Server() + ": " + Error.what());  // not the file's fault
+    }
+  });
   Out << "imported " << Counts.Users << " users, " << Counts.Groups << " groups, " << Counts.Actions
       << " actions, " << Counts.Memberships << " memberships and grants\n";
   if (Counts.LeftOut != 0) {

@@ -10,40 +10,39 @@ namespace {
 
 void Dump(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStoreToRead(Line);
-  for (std::size_t I = 0; I < Store.Sections().size(); ++I) {
-    Out << Escaped(Store.Sections()[I]) << '\t' << Escaped(Store.Keys()[I]) << '\t'
-        << Escaped(Store.Values()[I]) << '\n';
-  }
-  Store.Release();
+  ReadStore(Line, [&](const TEIniFile &Store) {
+    for (std::size_t I = 0; I < Store.Sections().size(); ++I) {
+      Out << Escaped(Store.Sections()[I]) << '\t' << Escaped(Store.Keys()[I]) << '\t'
+          << Escaped(Store.Values()[I]) << '\n';
+    }
+  });
 }
 
 void Get(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
   const std::string &Section = Line.Operands[1];
   const std::string &Ident = Line.Operands[2];
-  TEIniFile Store = OpenStoreToRead(Line);
   std::string Value;
-  const bool Found = Store.ItemExistInSection(Ident, Section, Value);
-  Store.Release();
+  const bool Found = ReadStore(Line, [&](const TEIniFile &Store) {
+    return Store.ItemExistInSection(Ident, Section, Value);
+  });
   if (!Found) throw ERefused("no key " + Ident + " in section " + Section);
   Out << Value << '\n';
 }
 
 void Set(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
-  TEIniFile Store = OpenStore(Line);
-  Store.WriteString(Line.Operands[1], Line.Operands[2], Line.Operands[3]);
-  Store.Release();
+  ModifyStore(Line, [&](TEIniFile &Store) {
+    Store.WriteString(Line.Operands[1], Line.Operands[2], Line.Operands[3]);
+  });
 }
 
 void Delete(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
   const std::string &Section = Line.Operands[1];
   const std::string &Ident = Line.Operands[2];
-  TEIniFile Store = OpenStore(Line);
-  const bool Removed = Store.DeleteItem(Ident, Section);
-  Store.Release();
+  const bool Removed =
+      ModifyStore(Line, [&](TEIniFile &Store) { return Store.DeleteItem(Ident, Section); });
   if (!Removed) throw ERefused("no key " + Ident + " in section " + Section);
 }
 
