@@ -7,6 +7,7 @@
 #include "schema/ListedNames.h"
 #include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
+#include "schema/StoreWork.h"
 
 namespace quorsec {
 
@@ -74,20 +75,12 @@ TFileSecurityStore::TFileSecurityStore(std::string Path, std::string Key, TFileS
 
 template <TStoreAccess Access, class TWork>
 auto TFileSecurityStore::WithStore(TWork Work) {
-  TEIniFile Store = FOpen(Access);
-  if constexpr (std::is_void_v<decltype(Work(Store))>) {
-    Work(Store);
-    Store.Release();
-  } else {
-    auto Result = Work(Store);
-    Store.Release();
-    return Result;
-  }
+  return WorkOnStore<Access>(FOpen(Access), std::move(Work));
 }
 
 template <TStoreAccess Access, class TWork>
 auto TFileSecurityStore::WithOpenedStore(TWork Work) {
-  return WithStore<Access>([&](TEIniFile &Store) {
+  return WithStore<Access>([&](auto &Store) {
     if (ReadUnderWrongKey(Store)) throw EDataFileRefused(WrongFileKeyText(FPath));
     return Work(Store);
   });
@@ -116,12 +109,12 @@ bool TFileSecurityStore::MayPerform(const std::string &UserName, const std::stri
 
 std::unordered_set<std::string> TFileSecurityStore::GrantedActions(const std::string &UserName) {
   return WithStore<TStoreAccess::Read>(
-      [&](TEIniFile &Store) { return quorsec::GrantedActions(Store, UserName); });
+      [&](const TEIniFile &Store) { return quorsec::GrantedActions(Store, UserName); });
 }
 
 bool TFileSecurityStore::IsAdministrator(const std::string &UserName) {
   return WithOpenedStore<TStoreAccess::Read>(
-      [&](TEIniFile &Store) { return quorsec::IsAdministrator(Store, UserName); });
+      [&](const TEIniFile &Store) { return quorsec::IsAdministrator(Store, UserName); });
 }
 
 std::optional<std::int64_t> TFileSecurityStore::ChangeSerial() {
@@ -141,27 +134,27 @@ std::optional<std::int64_t> TFileSecurityStore::ChangeSerial() {
 
 TStrings TFileSecurityStore::Names(TNameKind Kind) {
   return WithOpenedStore<TStoreAccess::Read>(
-      [&](TEIniFile &Store) { return ReadList(Store, MainSection, ListOf(Kind)); });
+      [&](const TEIniFile &Store) { return ReadList(Store, MainSection, ListOf(Kind)); });
 }
 
 bool TFileSecurityStore::Listed(TNameKind Kind, const std::string &Name) {
   return WithStore<TStoreAccess::Read>(
-      [&](TEIniFile &Store) { return MasterListContains(Store, ListOf(Kind), Name); });
+      [&](const TEIniFile &Store) { return MasterListContains(Store, ListOf(Kind), Name); });
 }
 
 TStrings TFileSecurityStore::Members(TMembership Membership, const std::string &Holder) {
-  return WithStore<TStoreAccess::Read>([&](TEIniFile &Store) {
+  return WithStore<TStoreAccess::Read>([&](const TEIniFile &Store) {
     return ReadList(Store, MemberSection(Membership, Holder), ListOf(MemberKind(Membership)));
   });
 }
 
 TMemberView TFileSecurityStore::MemberView(TMembership Membership, const std::string &Holder) {
   return WithStore<TStoreAccess::Read>(
-      [&](TEIniFile &Store) { return MemberViewIn(Store, Membership, Holder); });
+      [&](const TEIniFile &Store) { return MemberViewIn(Store, Membership, Holder); });
 }
 
 TUserView TFileSecurityStore::UserView(const std::string &UserName) {
-  return WithStore<TStoreAccess::Read>([&](TEIniFile &Store) {
+  return WithStore<TStoreAccess::Read>([&](const TEIniFile &Store) {
     TUserView View;
     const std::string Stored = Store.ReadString(UserSection(UserName), PasswordKey, "");
     if (!IsHashedPassword(Stored)) View.Password = Stored;

@@ -13,16 +13,12 @@
 
 namespace quorsec {
 
-// Opens Path under Key (OpenDataFile) for Access, whatever Options.Access says, with the rest of
-// Options; calls Work with the store, const when Access is Read; releases the store, which saves
-// when Work changed it, and returns what Work returned. A throw from Work, or from the save,
-// leaves the file as it was: the store drops its changes unreleased.
+// Calls Work with Store, an open store of Access, const when Access is Read; releases the store,
+// which saves when Work changed it, and returns what Work returned. A throw from Work, or from
+// the save, leaves the file as it was: the store drops its changes unreleased.
 template <TStoreAccess Access, class TWork>
-auto WorkOnDataFile(const std::string &Path, const std::string &Key, TStoreOptions Options,
-                    TWork &&Work) {
+auto WorkOnStore(TEIniFile Store, TWork &&Work) {
   using THanded = std::conditional_t<Access == TStoreAccess::Read, const TEIniFile &, TEIniFile &>;
-  Options.Access = Access;
-  TEIniFile Store = OpenDataFile(Path, Key, Options);
   if constexpr (std::is_void_v<std::invoke_result_t<TWork, THanded>>) {
     std::invoke(std::forward<TWork>(Work), static_cast<THanded>(Store));
     Store.Release();
@@ -31,6 +27,15 @@ auto WorkOnDataFile(const std::string &Path, const std::string &Key, TStoreOptio
     Store.Release();
     return Result;
   }
+}
+
+// WorkOnStore on Path opened under Key (OpenDataFile) for Access, whatever Options.Access says,
+// with the rest of Options.
+template <TStoreAccess Access, class TWork>
+auto WorkOnDataFile(const std::string &Path, const std::string &Key, TStoreOptions Options,
+                    TWork &&Work) {
+  Options.Access = Access;
+  return WorkOnStore<Access>(OpenDataFile(Path, Key, Options), std::forward<TWork>(Work));
 }
 
 // The read-only unit of work: Work(const TEIniFile &) on a store opened for reading, which shares
