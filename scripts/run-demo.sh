@@ -3,8 +3,22 @@
 #   alice / alice   editor: every command
 #   bob   / bob     reader: open, copy, select, view, about
 #   Manager / (empty password)   administrator
+# With --server the same users live on a throwaway PostgreSQL server instead of Notes.Dat: the
+# demo connects as a workstation role that holds only quorsec_client, so the server checks every
+# logon, right and change itself. The server is dropped when the demo ends.
+#   bash scripts/run-demo.sh [--server]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+server=false
+case "${1:-}" in
+  "") ;;
+  --server) server=true ;;
+  *)
+    echo "usage: run-demo.sh [--server]" >&2
+    exit 2
+    ;;
+esac
 
 # Checked before the build so a machine without a screen learns it at once.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -21,6 +35,31 @@ fi
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
+
+if $server; then
+  # pg_virtualenv (postgresql-common) sets PGHOST, PGPORT, PGUSER, PGPASSWORD and PGDATABASE for
+  # its cluster's superuser, who sets the site up; the demo itself logs in as notes_desk.
+  exec pg_virtualenv bash -c '
+    set -euo pipefail
+    admin=build/bin/quorsec-admin
+    owner="postgresql://${PGUSER}@${PGHOST}:${PGPORT}/${PGDATABASE}"
+    "$admin" server-init "$owner" >/dev/null
+    "$admin" import build/examples/Notes.Dat "$owner" --key notes-demo >/dev/null
+    # The account policy the form sets for its data file, as the server site settings.
+    "$admin" server-set "$owner" MaxRefusedLogons 5 >/dev/null
+    "$admin" server-set "$owner" LockoutMinutes 1 >/dev/null
+    "$admin" server-set "$owner" MaxPasswordAgeDays 90 >/dev/null
+    desk_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d " \n")
+    psql -q -c "CREATE ROLE notes_desk LOGIN PASSWORD '"'"'$desk_password'"'"' IN ROLE quorsec_client"
+    desk="postgresql://notes_desk:${desk_password}@${PGHOST}:${PGPORT}/${PGDATABASE}"
+    echo "Log on as alice/alice (editor), bob/bob (reader) or Manager with an empty password."
+    status=0
+    build/bin/quorsec-notes --data "$desk" || status=$?
+    echo "What the server recorded (quorsec-admin audit):"
+    "$admin" audit "$owner" | tail -n 25
+    exit "$status"
+  '
+fi
 
 # The demo reads Notes.Dat beside its program. Copied only once: later runs keep the users,
 # passwords and logon counts changed while trying the demo.

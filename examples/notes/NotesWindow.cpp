@@ -22,8 +22,9 @@ void ShowFileError(const char *What, const QString &FileName, const QString &Rea
 
 }  // namespace
 
-TNotesWindow::TNotesWindow(QWidget *Parent) : QMainWindow(Parent) {
+TNotesWindow::TNotesWindow(QWidget *Parent, const QString &DataSource) : QMainWindow(Parent) {
   setupUi(this);
+  if (!DataSource.isEmpty()) Security->setDatFile(DataSource);
   FLogonStatus = new QLabel(statusbar);
   FLogonStatus->setObjectName("LogonStatus");
   statusbar->addPermanentWidget(FLogonStatus);

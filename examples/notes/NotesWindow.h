@@ -13,7 +13,9 @@ class TNotesWindow : public QMainWindow, public Ui::TNotesWindow {
   Q_OBJECT
 
  public:
-  explicit TNotesWindow(QWidget *Parent = nullptr);
+  // DataSource, when given, stands in for the form's DatFile: another data file, or a server's
+  // postgresql:// URI.
+  explicit TNotesWindow(QWidget *Parent = nullptr, const QString &DataSource = {});
 
   // Read and write the notes as UTF-8 text. A failure is shown and leaves the editor as it was.
   bool LoadFile(const QString &FileName);
