@@ -37,28 +37,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 
 if $server; then
-  # pg_virtualenv (postgresql-common) sets PGHOST, PGPORT, PGUSER, PGPASSWORD and PGDATABASE for
-  # its cluster's superuser, who sets the site up; the demo itself logs in as notes_desk.
-  exec pg_virtualenv bash -c '
-    set -euo pipefail
-    admin=build/bin/quorsec-admin
-    owner="postgresql://${PGUSER}@${PGHOST}:${PGPORT}/${PGDATABASE}"
-    "$admin" server-init "$owner" >/dev/null
-    "$admin" import build/examples/Notes.Dat "$owner" --key notes-demo >/dev/null
-    # The account policy the form sets for its data file, as the server site settings.
-    "$admin" server-set "$owner" MaxRefusedLogons 5 >/dev/null
-    "$admin" server-set "$owner" LockoutMinutes 1 >/dev/null
-    "$admin" server-set "$owner" MaxPasswordAgeDays 90 >/dev/null
-    desk_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d " \n")
-    psql -q -c "CREATE ROLE notes_desk LOGIN PASSWORD '"'"'$desk_password'"'"' IN ROLE quorsec_client"
-    desk="postgresql://notes_desk:${desk_password}@${PGHOST}:${PGPORT}/${PGDATABASE}"
-    echo "Log on as alice/alice (editor), bob/bob (reader) or Manager with an empty password."
-    status=0
-    build/bin/quorsec-notes --data "$desk" || status=$?
-    echo "What the server recorded (quorsec-admin audit):"
-    "$admin" audit "$owner" | tail -n 25
-    exit "$status"
-  '
+  # pg_virtualenv (postgresql-common) starts the cluster, runs the demo in it and drops it.
+  exec pg_virtualenv bash scripts/demo-on-server.sh
 fi
 
 # The demo reads Notes.Dat beside its program. Copied only once: later runs keep the users,
