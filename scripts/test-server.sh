@@ -9,6 +9,9 @@ if ! command -v pg_virtualenv >/dev/null; then
   echo "test-server: pg_virtualenv not found (Debian package postgresql-common)" >&2
   exit 1
 fi
+# As root every run's cluster is 15/regress, so runs on one machine take turns.
+exec 9>"${TMPDIR:-/tmp}/quorsec-test-server.lock"
+flock 9
 # As root the cluster lives in /etc/postgresql as 15/regress; a run killed midway leaves it behind,
 # stopped, and the next run would refuse to start. A running one belongs to another run: kept.
 if [ "$(id -u)" -eq 0 ]; then
