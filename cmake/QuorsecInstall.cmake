@@ -10,7 +10,11 @@ set(QUORSEC_PUBLIC_HEADERS
   Quorsec/Quorsec.h
   Quorsec/MenuCaption.h
   schema/AccountPolicy.h
+  schema/DataFileMessages.h
   schema/PasswordHash.h
+  schema/SecurityRules.h
+  schema/SecurityStore.h
+  schema/StoreErrors.h
   EIniFile/EntryTable.h
   EIniFile/TEIniFile.h
   EIniFile/TETextFile.h

@@ -39,6 +39,8 @@ int main(int argc, char **argv) {
   Command->setProperty("quorsecAction", quorsec::ToQString(argv[5]));
   Security->GuardActions(&Window);
   const bool Allowed = Security->TestAccess(argv[5]);
+  // The store behind the component answers through the installed headers alone.
+  if (!Security->SecurityStore()->Listed(quorsec::TNameKind::User, argv[3])) return 5;
   std::cout << (Allowed ? "yes" : "no") << '\n';
   return Command->isEnabled() == Allowed ? 0 : 4;
 }
