@@ -145,6 +145,23 @@ refused 2 'this build of quorsec-admin has no server mode' users 'postgresql://a
 grep -q s3cr3t err.txt && fail "the refusal shows the URI's password"
 refused 2 'this build of quorsec-admin has no server mode' add-user 'postgres://db/site' Bob \
   --password pw
+# The help describes this build: no server URIs or server commands, no hashing.
+status=0
+"$WINE" "$WINDOWS_BIN/quorsec-admin.exe" --help >help.txt 2>err.txt || status=$?
+tr -d '\r' <help.txt >help.windows
+[[ $status == 0 ]] || fail "windows --help exits $status"
+grep -q '^  add-user FILE' help.windows || fail "windows --help lists no commands"
+for absent in '^  server-init' '^  audit' '^  import' 'libpq connection' 'server error'; do
+  grep -q -- "$absent" help.windows && fail "windows --help describes what it lacks: $absent"
+done
+for present in 'This build has no server mode' 'This build has no password hashing' \
+  '3 file error'; do
+  grep -q -- "$present" help.windows || fail "windows --help does not say: $present"
+done
+linux --help >help.linux
+grep -q 'This build has no' help.linux && fail "linux --help denies what it has"
+echo "ok: windows --help describes the Windows build"
+
 linux add-user L.dat Hal --password 'h4sh' --hash
 cp L.dat L.before
 refused 3 'a hashed password cannot be verified' logon L.dat Hal --password 'h4sh'
