@@ -128,6 +128,18 @@ for pair in "linux windows" "windows linux" "windows windows"; do
   release
 done
 
+echo "== a password from a pipe: one line read without a prompt, exit codes as on Linux"
+printf 'piped pw\r\n' | windows add-user W.dat Pia >/dev/null || fail "windows add-user from a pipe"
+printf 'piped pw\n' | windows logon W.dat Pia >/dev/null || fail "windows logon from a pipe refused"
+linux logon W.dat Pia --password 'piped pw' >/dev/null ||
+  fail "the piped password was not stored as typed"
+status=0
+printf 'wrong pw\n' | "$WINE" "$WINDOWS_BIN/quorsec-admin.exe" logon W.dat Pia >out.txt 2>err.txt ||
+  status=$?
+[[ $status == 1 ]] && grep -q 'Password Incorrect' err.txt ||
+  fail "a wrong piped password gave exit $status: $(tr -d '\r' <err.txt)"
+grep -q 'Password:' err.txt && fail "windows prompts on a pipe"
+
 echo "== what the Windows build lacks: the server mode and hashed passwords"
 # refused CODE MESSAGE ARGS...: the Windows tool exits CODE with MESSAGE on standard error.
 refused() {
