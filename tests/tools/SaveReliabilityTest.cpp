@@ -74,7 +74,7 @@ TStrings Users(const std::string &File) {
 }
 
 TStrings Entries(const std::string &File) {
-  return Entries(File, Key);
+  return quorsec::Entries(File, Key);
 }
 
 std::vector<std::string> DirectoryEntries(const std::filesystem::path &Directory) {
