@@ -6,13 +6,12 @@
 
 #include <filesystem>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "EIniFile/TEIniFile.h"
-#include "platform/runtime/Paths.h"
 #include "schema/SecurityRules.h"
+#include "tests/support/AdminProcess.h"
 #include "tests/support/SaveOutcome.h"
 #include "tests/support/TempDir.h"
 
@@ -21,50 +20,6 @@ using namespace quorsec;
 namespace {
 
 const std::string Key = "k3y";
-constexpr UINT KilledExitCode = 99;
-
-// quorsec-admin.exe, from beside this test program, running Arguments.
-class TAdminProcess {
- public:
-  explicit TAdminProcess(const std::vector<std::string> &Arguments) {
-    std::wstring CommandLine =
-        L'"' +
-        std::filesystem::path(ExtractFilePath(ExecutablePath()) + "quorsec-admin.exe").wstring() +
-        L'"';
-    for (const std::string &Argument : Arguments) {
-      CommandLine += L" \"" + std::filesystem::path(Argument).wstring() + L'"';
-    }
-    STARTUPINFOW Startup{};
-    Startup.cb = sizeof Startup;
-    if (!::CreateProcessW(nullptr, CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &Startup, &FProcess)) {
-      throw std::runtime_error("cannot start quorsec-admin.exe");
-    }
-    ::CloseHandle(FProcess.hThread);
-  }
-  ~TAdminProcess() {
-    Kill();
-    ::CloseHandle(FProcess.hProcess);
-  }
-  TAdminProcess(const TAdminProcess &) = delete;
-  TAdminProcess &operator=(const TAdminProcess &) = delete;
-
-  bool Running() const { return ::WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT; }
-  // Ends it at once: none of its code runs any more, and the system drops its lock.
-  void Kill() {
-    ::TerminateProcess(FProcess.hProcess, KilledExitCode);
-    ::WaitForSingleObject(FProcess.hProcess, INFINITE);
-  }
-  DWORD ExitCode() {
-    ::WaitForSingleObject(FProcess.hProcess, INFINITE);
-    DWORD Code = 0;
-    ::GetExitCodeProcess(FProcess.hProcess, &Code);
-    return Code;
-  }
-
- private:
-  PROCESS_INFORMATION FProcess{};
-};
 
 std::uint64_t FileSize(const std::string &Path) {
   WIN32_FILE_ATTRIBUTE_DATA Data{};
@@ -118,7 +73,7 @@ TEST(KillSave, AKilledSaveLeavesOldOrNewContentAndTheNextWriterRollsBack) {
     ::Sleep(Moment.ThenWaitMs);
     Admin.Kill();
     const DWORD Code = Admin.ExitCode();
-    ASSERT_TRUE(Code == KilledExitCode || Code == 0) << "exit " << Code;
+    ASSERT_TRUE(Code == TAdminProcess::KilledExitCode || Code == 0) << "exit " << Code;
 
     const std::vector<std::uint8_t> Left = ReadBytes(File);
     const TStrings Seen = Entries(File, Key);

@@ -1,13 +1,15 @@
-// The password prompt's echo guard on a console of the test's own, and its hands-off rule for
-// input that is no console.
+// The password prompt's echo guard on a console of the test's own, the tool's prompt on a console
+// it shares with the test, and the guard's hands-off rule for input that is no console.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/AdminProcess.h"
 #include "tests/support/TempDir.h"
 #include "tools/quorsec-admin/TerminalEcho.h"
 
@@ -35,21 +37,34 @@ DWORD ConsoleMode(HANDLE Console) {
   return Mode;
 }
 
-TEST(TerminalEcho, EchoIsOffWhileTheGuardLivesAndTheConsoleIsPutBackAfter) {
-  ::AllocConsole();  // fails harmlessly where the test has a console already
-  const HANDLE Console =
-      ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-  DWORD Mode = 0;
-  if (Console == INVALID_HANDLE_VALUE || !::GetConsoleMode(Console, &Mode)) {
-    // Wine makes a console only of a terminal: the run that gives it one says so.
-    const std::string Why = "no console input (error " + std::to_string(::GetLastError()) + ")";
-    if (std::getenv("QUORSEC_TEST_CONSOLE") != nullptr) FAIL() << Why;
-    GTEST_SKIP() << Why;
+// The console input the test types at: Wine makes a console only of a terminal, and the run that
+// gives it one (QUORSEC_TEST_CONSOLE) makes its absence a failure.
+class OnAConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::AllocConsole();  // fails harmlessly where the test has a console already
+    Console = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD Mode = 0;
+    if (Console == INVALID_HANDLE_VALUE || !::GetConsoleMode(Console, &Mode)) {
+      const std::string Why = "no console input (error " + std::to_string(::GetLastError()) + ")";
+      if (std::getenv("QUORSEC_TEST_CONSOLE") != nullptr) FAIL() << Why;
+      GTEST_SKIP() << Why;
+    }
+    Input.emplace(Console);
+    ASSERT_TRUE(::SetConsoleMode(Console, Before));
   }
-  const TStandardInput Input(Console);
-  const DWORD Before = ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT;
-  ASSERT_TRUE(::SetConsoleMode(Console, Before));
+  void TearDown() override {
+    Input.reset();
+    if (Console != INVALID_HANDLE_VALUE) ::CloseHandle(Console);
+  }
+
+  static constexpr DWORD Before = ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT;
+  HANDLE Console = INVALID_HANDLE_VALUE;
+  std::optional<TStandardInput> Input;
+};
+
+TEST_F(OnAConsole, EchoIsOffWhileTheGuardLivesAndTheConsoleIsPutBackAfter) {
   EXPECT_TRUE(InputIsTerminal());
   try {
     const TEchoOff Guard;
@@ -58,7 +73,28 @@ TEST(TerminalEcho, EchoIsOffWhileTheGuardLivesAndTheConsoleIsPutBackAfter) {
   } catch (const std::runtime_error &) {
   }
   EXPECT_EQ(ConsoleMode(Console), Before);
-  ::CloseHandle(Console);
+}
+
+// Ctrl+C (as Ctrl+Break or a closed console window) while the tool waits for the password: its
+// handler gives the console, which the test shares, its echo back before the system ends it.
+TEST_F(OnAConsole, ACtrlCAtThePromptGivesTheConsoleItsEchoBackFirst) {
+  TTempDir Dir;
+  const std::string File = Dir.File("Sec.Dat");
+  TAdminProcess Admin({"add-user", File, "ann"});
+  // The prompt is up once the tool has turned the echo off (a hung tool is given up on).
+  for (int Wait = 0; Wait < 3000 && Admin.Running(); ++Wait) {
+    if ((ConsoleMode(Console) & ENABLE_ECHO_INPUT) == 0) break;
+    ::Sleep(10);
+  }
+  ASSERT_TRUE(Admin.Running()) << "exit " << Admin.ExitCode();
+  ASSERT_EQ(ConsoleMode(Console) & ENABLE_ECHO_INPUT, 0u) << "no prompt without echo";
+  // Every process on the console gets the Ctrl+C but this test, which ignores it from here on.
+  ASSERT_TRUE(::SetConsoleCtrlHandler(nullptr, TRUE));
+  ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << ::GetLastError();
+  // Windows ends it with STATUS_CONTROL_C_EXIT, Wine with 0: what counts is that it ended.
+  Admin.ExitCode();
+  EXPECT_EQ(ConsoleMode(Console), Before);
+  EXPECT_FALSE(std::filesystem::exists(File));
 }
 
 TEST(TerminalEcho, InputThatIsNoConsoleIsLeftAlone) {
