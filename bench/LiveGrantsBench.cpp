@@ -3,13 +3,12 @@
 // beside the same on a file that changed since the last question (one read).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -55,7 +54,9 @@ struct TSite {
   }
 
   // What another process's save would do to the file's identity, without the cost of a save.
-  void Touch() const { ::utimensat(AT_FDCWD, File.c_str(), nullptr, 0); }
+  void Touch() const {
+    std::filesystem::last_write_time(File, std::filesystem::file_time_type::clock::now());
+  }
 
   TBenchProject Project{"quorsec-live-grants-bench"};
   std::string File = Project.DataFile("Sec.Dat");

@@ -3,12 +3,12 @@
 //
 // Input: one byte n, then n % 33 bytes of file key, then the file's bytes.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -27,10 +27,18 @@ namespace {
 // One directory for the whole run; in memory where the system has it, since every save syncs.
 const std::string &DataPath() {
   static const std::string Path = [] {
-    std::string Template =
-        access("/dev/shm", W_OK) == 0 ? "/dev/shm/quorsec-fuzz-XXXXXX" : "/tmp/quorsec-fuzz-XXXXXX";
-    if (mkdtemp(Template.data()) == nullptr) abort();
-    return Template + "/Sec.Dat";
+    std::random_device Random;
+    for (const std::filesystem::path &Base :
+         {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path()}) {
+      const std::filesystem::path Directory =
+          Base / ("quorsec-fuzz-" + std::to_string(Random()) + std::to_string(Random()));
+      std::error_code Error;
+      if (std::filesystem::create_directory(Directory, Error)) {
+        std::filesystem::permissions(Directory, std::filesystem::perms::owner_all, Error);
+        return (Directory / "Sec.Dat").string();
+      }
+    }
+    abort();
   }();
   return Path;
 }

@@ -3,10 +3,16 @@
 
 #include <string>
 
+#include "platform/runtime/SystemAccount.h"
+
 namespace quorsec {
 
-std::string WorkstationHostName();
+inline std::string WorkstationHostName() {
+  return HostName();
+}
 // The operating-system account of this process.
-std::string WorkstationUser();
+inline std::string WorkstationUser() {
+  return AccountName();
+}
 
 }  // namespace quorsec

@@ -128,6 +128,56 @@ for pair in "linux windows" "windows linux" "windows windows"; do
   release
 done
 
+echo "== a password from a pipe: one line read without a prompt, exit codes as on Linux"
+printf 'piped pw\r\n' | windows add-user W.dat Pia >/dev/null || fail "windows add-user from a pipe"
+printf 'piped pw\n' | windows logon W.dat Pia >/dev/null || fail "windows logon from a pipe refused"
+linux logon W.dat Pia --password 'piped pw' >/dev/null ||
+  fail "the piped password was not stored as typed"
+status=0
+printf 'wrong pw\n' | "$WINE" "$WINDOWS_BIN/quorsec-admin.exe" logon W.dat Pia >out.txt 2>err.txt ||
+  status=$?
+[[ $status == 1 ]] && grep -q 'Password Incorrect' err.txt ||
+  fail "a wrong piped password gave exit $status: $(tr -d '\r' <err.txt)"
+grep -q 'Password:' err.txt && fail "windows prompts on a pipe"
+
+echo "== the password prompt on a console (Wine makes one of the terminal script(1) lends)"
+# Wine's console draws each character with control sequences around it, and a space as a cursor
+# step: the terminal's text, as a person sees it.
+console_text() { sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[a-zA-Z]//g' console.log 2>/dev/null; }
+# on_console TEXT ARGS...: the Windows tool runs ARGS on a console; TEXT is typed after its
+# prompt, with Enter. Sets status; what the terminal showed is in console.txt.
+on_console() {
+  local text=$1
+  shift
+  rm -f console.in console.log
+  mkfifo console.in
+  timeout 120 script -qefc "$(printf '%q ' "$WINE" "$WINDOWS_BIN/quorsec-admin.exe" "$@")" \
+    console.log <console.in >/dev/null &
+  local pid=$!
+  exec 8>console.in
+  # Typed before the prompt, the text would meet the terminal before Wine turned its echo off.
+  for _ in $(seq 600); do
+    console_text | grep -q 'Password:' && break
+    sleep 0.1
+  done
+  printf '%s\r' "$text" >&8
+  status=0
+  wait "$pid" || status=$?
+  exec 8>&-
+  console_text >console.txt
+}
+before=$failures
+on_console 'Typed-s3cret' add-user W.dat Tess
+[[ $status == 0 ]] || fail "windows add-user on a console exits $status: $(cat console.txt)"
+grep -q 'Password:' console.txt || fail "windows does not prompt on a console"
+grep -q 's3cret' console.txt && fail "windows echoes the password on a console"
+linux logon W.dat Tess --password 'Typed-s3cret' >/dev/null ||
+  fail "the password typed on a console was not stored as typed"
+on_console 'wrong' logon W.dat Tess
+[[ $status == 1 ]] && grep -q 'Password Incorrect' console.txt ||
+  fail "a wrong password typed on a console gave exit $status: $(cat console.txt)"
+((failures == before)) && echo "ok: windows prompts on a console without echo, exit codes alike"
+
 echo "== what the Windows build lacks: the server mode and hashed passwords"
 # refused CODE MESSAGE ARGS...: the Windows tool exits CODE with MESSAGE on standard error.
 refused() {
@@ -145,6 +195,23 @@ refused 2 'this build of quorsec-admin has no server mode' users 'postgresql://a
 grep -q s3cr3t err.txt && fail "the refusal shows the URI's password"
 refused 2 'this build of quorsec-admin has no server mode' add-user 'postgres://db/site' Bob \
   --password pw
+# The help describes this build: no server URIs or server commands, no hashing.
+status=0
+"$WINE" "$WINDOWS_BIN/quorsec-admin.exe" --help >help.txt 2>err.txt || status=$?
+tr -d '\r' <help.txt >help.windows
+[[ $status == 0 ]] || fail "windows --help exits $status"
+grep -q '^  add-user FILE' help.windows || fail "windows --help lists no commands"
+for absent in '^  server-init' '^  audit' '^  import' 'libpq connection' 'server error'; do
+  grep -q -- "$absent" help.windows && fail "windows --help describes what it lacks: $absent"
+done
+for present in 'This build has no server mode' 'This build has no password hashing' \
+  '3 file error'; do
+  grep -q -- "$present" help.windows || fail "windows --help does not say: $present"
+done
+linux --help >help.linux
+grep -q 'This build has no' help.linux && fail "linux --help denies what it has"
+echo "ok: windows --help describes the Windows build"
+
 linux add-user L.dat Hal --password 'h4sh' --hash
 cp L.dat L.before
 refused 3 'a hashed password cannot be verified' logon L.dat Hal --password 'h4sh'

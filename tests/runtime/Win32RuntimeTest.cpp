@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/RecordFile.h"
+#include "platform/runtime/SystemAccount.h"
 #include "tests/support/TempDir.h"
 
 using namespace quorsec;
@@ -119,6 +122,19 @@ TEST(Win32Runtime, SystemPathsComeFromTheSystem) {
   wchar_t Windows[MAX_PATH];
   const UINT Length = ::GetWindowsDirectoryW(Windows, MAX_PATH);
   EXPECT_EQ(std::filesystem::path(std::wstring(Windows, Length)).string(), SystemDataDirectory());
+}
+
+// The names a server's audit records, against the ones the system gives every process's
+// environment: the account's, and the host's NetBIOS form (upper case, at most 15 characters).
+TEST(Win32Runtime, HostAndAccountNamesAreTheSystems) {
+  const char *Computer = std::getenv("COMPUTERNAME");
+  const char *User = std::getenv("USERNAME");
+  ASSERT_NE(Computer, nullptr);
+  ASSERT_NE(User, nullptr);
+  std::string NetBiosForm = HostName().substr(0, 15);
+  for (char &C : NetBiosForm) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+  EXPECT_EQ(NetBiosForm, Computer);
+  EXPECT_EQ(AccountName(), User);
 }
 
 TEST(Win32Runtime, DateTimeTextFollowsTheUserLocaleAndReadsBack) {

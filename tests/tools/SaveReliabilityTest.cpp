@@ -22,6 +22,7 @@
 #include "schema/SecurityRules.h"
 #include "tests/support/DamagedRecords.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SaveOutcome.h"
 #include "tests/support/TempDir.h"
 
 using namespace quorsec;
@@ -72,24 +73,8 @@ TStrings Users(const std::string &File) {
   return ReadList(Store, Schema::MainSection, Lists::Users);
 }
 
-// Every entry, in order, as a reader sees it.
 TStrings Entries(const std::string &File) {
-  TEIniFile Store(File, Key, {.Access = TStoreAccess::Read});
-  TStrings All;
-  for (std::size_t I = 0; I < Store.EntryCount(); ++I) {
-    All.push_back(std::string(Store.EntrySection(I)) + '\t' + std::string(Store.EntryIdent(I)) +
-                  '\t' + std::string(Store.EntryValue(I)));
-  }
-  return All;
-}
-
-// Whether any whole record carries the salt 0 that only an undo journal writes.
-bool HoldsJournalRecords(const std::vector<std::uint8_t> &Bytes) {
-  for (std::size_t At = 0; At + RecordFormat::RecordSize <= Bytes.size();
-       At += RecordFormat::RecordSize) {
-    if (Bytes[At + RecordFormat::SaltOffset] == 0) return true;
-  }
-  return false;
+  return quorsec::Entries(File, Key);
 }
 
 std::vector<std::string> DirectoryEntries(const std::filesystem::path &Directory) {

@@ -102,6 +102,12 @@ TEST(StoreCommands, UsageAndFileErrorsHaveTheirExitCodes) {
   for (const char *Command : {"dump", "get", "set", "delete"}) {
     EXPECT_NE(Help.Out.find(Command), std::string::npos) << Command;
   }
+  // This build has the server mode and hashing: the help describes them and denies neither.
+  for (const char *Server :
+       {"\n  server-init ", "libpq connection URI", "3 file or server error"}) {
+    EXPECT_NE(Help.Out.find(Server), std::string::npos) << Server;
+  }
+  EXPECT_EQ(Help.Out.find("This build has no"), std::string::npos) << Help.Out;
 }
 
 }  // namespace

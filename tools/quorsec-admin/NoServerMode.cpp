@@ -26,4 +26,13 @@ const TCommand &ForOperand(const TCommand &Command, const std::string &) {
   return Command;
 }
 
+std::string_view ServerOperandHelp() {
+  return "This build has no server mode (built without libpq): a FILE is always a data file, and\n"
+         "one that begins with postgresql:// or postgres:// is refused (exit 2).\n";
+}
+
+std::string_view FailureExitHelp() {
+  return "file error";
+}
+
 }  // namespace quorsec

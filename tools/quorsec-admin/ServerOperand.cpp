@@ -18,4 +18,17 @@ const TCommand &ForOperand(const TCommand &Command, const std::string &Operand) 
   return Command;
 }
 
+std::string_view ServerOperandHelp() {
+  return R"(A FILE that begins with postgresql:// or postgres:// is a server (a libpq connection URI;
+libpq's environment and password file apply, the file key is unused). The record commands
+(dump, get, set, delete, check, repair) refuse a server: it holds no records. A server that
+cannot be reached, refuses the connection or lacks schema quorsec is an error naming it (exit 3).
+audit --since takes any time the server reads, e.g. "2026-12-01 08:00".
+)";
+}
+
+std::string_view FailureExitHelp() {
+  return "file or server error";
+}
+
 }  // namespace quorsec

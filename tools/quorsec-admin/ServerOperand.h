@@ -3,6 +3,7 @@
 // libpq, which refuses every server URI (EUsageError) before anything is opened.
 
 #include <string>
+#include <string_view>
 
 #include "tools/quorsec-admin/Command.h"
 
@@ -14,5 +15,10 @@ std::string OperandSubject(const std::string &Operand);
 
 // The server's command of Command's name when Operand is a server URI, else Command.
 const TCommand &ForOperand(const TCommand &Command, const std::string &Operand);
+
+// The help's lines on a FILE that names a server, as this build treats one.
+std::string_view ServerOperandHelp();
+// What exit code 3 stands for in this build, for the help.
+std::string_view FailureExitHelp();
 
 }  // namespace quorsec

@@ -6,6 +6,7 @@
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/InOutError.h"
+#include "schema/PasswordHash.h"
 #include "schema/SecurityStore.h"
 #include "tools/quorsec-admin/AdminCommands.h"
 #include "tools/quorsec-admin/Command.h"
@@ -44,7 +45,12 @@ passwd) and makes logon replace a plain one with its hash; logon --max-refused N
 user for --lockout-minutes M (default 30) after N wrong passwords in a row (unlock ends it);
 logon --max-password-age D refuses a password older than D days. rehash hashes every plain
 password, after copying the file to its backup name as repair does.
-Commands that only read (dump, get, users, groups, actions, test-access, check, repair)
+)";
+  if (!PasswordHashingAvailable()) {
+    Out << "This build has no password hashing (built without libsodium): --hash, rehash and the\n"
+           "logon of a user whose password is stored hashed are refused (exit 3).\n";
+  }
+  Out << R"(Commands that only read (dump, get, users, groups, actions, test-access, check, repair)
 and logon never create a missing file. users, groups and actions escape control bytes
 as dump does. A file that holds entries but none in section Main was read
 under a wrong key: every command refuses it (exit 3), and nothing is written.
@@ -53,13 +59,9 @@ read (they need only the right to read the file), alone for the others. One that
 longer than --lock-wait seconds (default 5, decimals allowed) for another process's lock
 gives up (exit 3). Only a regular file is read or written: a FIFO, device, directory or
 socket is refused (exit 3), and a new file is never created through a symbolic link.
-A FILE that begins with postgresql:// or postgres:// is a server (a libpq connection URI;
-libpq's environment and password file apply, the file key is unused). The record commands
-(dump, get, set, delete, check, repair) refuse a server: it holds no records. A server that
-cannot be reached, refuses the connection or lacks schema quorsec is an error naming it (exit 3).
-audit --since takes any time the server reads, e.g. "2026-12-01 08:00".
-Exit codes: 0 done, 1 not found or refused, 2 usage error, 3 file or server error.
-)";
+)" << ServerOperandHelp()
+      << "Exit codes: 0 done, 1 not found or refused, 2 usage error, 3 " << FailureExitHelp()
+      << ".\n";
 }
 
 const TCommand *FindCommand(const std::vector<TCommand> &Commands, const std::string &Name) {

@@ -1,4 +1,4 @@
-#include "server/Workstation.h"
+#include "platform/runtime/SystemAccount.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,13 +8,13 @@
 
 namespace quorsec {
 
-std::string WorkstationHostName() {
+std::string HostName() {
   char Name[HOST_NAME_MAX + 1] = {};
   if (::gethostname(Name, sizeof Name - 1) != 0) return "";
   return Name;
 }
 
-std::string WorkstationUser() {
+std::string AccountName() {
   std::vector<char> Buffer(16384);
   passwd Entry{};
   passwd *Found = nullptr;
