@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/SystemAccount.h"
 #include "schema/ListedNames.h"
 #include "server/ServerQueries.h"
 #include "server/ServerTransaction.h"
-#include "server/Workstation.h"
 
 namespace quorsec {
 
@@ -65,7 +65,7 @@ TStrings TServerStore::Column(const TPgResult &Result) const {
 TLogonResult TServerStore::LogOn(const std::string &UserName, const std::string &Password) {
   FSessionToken.reset();  // whoever logged on before is no longer the one at this workstation
   const TPgResult Row =
-      FConnection.Exec(Sql::LogOn, {UserName, Password, WorkstationHostName(), WorkstationUser()});
+      FConnection.Exec(Sql::LogOn, {UserName, Password, HostName(), AccountName()});
   TLogonResult Result;
   Result.Outcome = OutcomeFrom(Row.Text(0, 0));
   if (Result.Outcome == TLogonOutcome::Accepted) {
@@ -81,8 +81,7 @@ TLogonResult TServerStore::LogOn(const std::string &UserName, const std::string 
 bool TServerStore::ChangePassword(const std::string &UserName, const std::string &OldPassword,
                                   const std::string &NewPassword) {
   return BoolField(FConnection.Exec(
-      Sql::ChangePassword,
-      {UserName, OldPassword, NewPassword, WorkstationHostName(), WorkstationUser()}));
+      Sql::ChangePassword, {UserName, OldPassword, NewPassword, HostName(), AccountName()}));
 }
 
 bool TServerStore::MayPerform(const std::string &UserName, const std::string &Action) {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/SystemAccount.h"
 #include "server/ServerStore.h"
-#include "server/Workstation.h"
 #include "tests/server/ServerFixture.h"
 #include "tests/support/RunProgram.h"
 
@@ -90,8 +90,8 @@ TEST_F(ServerStoreTest, LogonsAcceptedAndRefusedAreInTheAudit) {
     EXPECT_EQ(Last.Actor, Case.User);
     EXPECT_EQ(Last.Event, Case.Event);
     EXPECT_EQ(Last.Detail, Case.Detail);
-    EXPECT_EQ(Last.Host, WorkstationHostName());
-    EXPECT_EQ(Last.OsUser, WorkstationUser());
+    EXPECT_EQ(Last.Host, HostName());
+    EXPECT_EQ(Last.OsUser, AccountName());
     EXPECT_EQ(Last.Address, "127.0.0.1");  // what the server saw, whatever the client says
   }
   // The client cannot wipe its traces.
