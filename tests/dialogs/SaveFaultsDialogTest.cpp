@@ -1,0 +1,144 @@
+// The dialogs' saves on a failing disk, in process (FaultyFileSystem.h): a write whose save fails
+// is shown as an error, takes no effect, and leaves the data file as it was.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <cstring>
+
+#include "dialogs/Chngpsw/Chngpsw.h"
+#include "dialogs/Lgndlg/Lgndlg.h"
+#include "dialogs/Usrdef/Usrdef.h"
+#include "platform/ui/HandlerBoundary.h"
+#include "schema/SecurityRules.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/SetupDialogFixture.h"
+
+using namespace quorsec;
+
+namespace {
+
+// A full disk while the new content is written, and a failing rename once it is.
+const TFileFault SaveFaults[] = {{TFileCall::Write, 1, ENOSPC}, {TFileCall::Replace, 1, EIO}};
+
+class DialogSaveFaults : public SetupDialogFixture {
+ protected:
+  void SetUp() override { WriteSampleUsers(); }
+
+  // Runs Action with Fault in place and expects the data file unchanged and the save's error
+  // among the messages Action brings up, once.
+  void ExpectShownAndNothingWritten(const TFileFault &Fault, const std::function<void()> &Action) {
+    const auto Before = ReadBytes(DataFile());
+    const std::size_t Shown = Messages.Messages().size();
+    TFaultyFileSystem Files(Fault);
+    {
+      const TFileSystemScope Scope(Files);
+      Action();
+    }
+    EXPECT_TRUE(Files.Struck());
+    EXPECT_EQ(ReadBytes(DataFile()), Before);
+    int Errors = 0;
+    for (std::size_t I = Shown; I < Messages.Messages().size(); ++I) {
+      const std::string &Text = Messages.Messages()[I].Text;
+      if (Text.find(std::strerror(Fault.Error)) != std::string::npos &&
+          Text.find(DataFile()) != std::string::npos) {
+        ++Errors;
+      }
+    }
+    EXPECT_EQ(Errors, 1);
+  }
+};
+
+TEST_F(DialogSaveFaults, AUserDialogWriteWhoseSaveFailsIsShownAndTheFileKeepsItsContent) {
+  Write([](TEIniFile &Store) {
+    AddUserWithPassword(Store, "Bob", "b");
+    AppendToList(Store, "Main", Lists::Groups, {"Sales"});
+  });
+  TfrmDefineUser Form;
+  Form.Security = &Security;
+  Form.FormShow();
+  const auto Choose = [&](const char *Name) {
+    Form.cbUserList->setEditText(Name);
+    Form.cbUserListChange();
+  };
+  const struct {
+    const char *Write;
+    std::function<void()> Action;
+  } Writes[] = {
+      {"password",
+       [&] {
+         Choose("Bob");
+         Form.ePassword->setText("new");
+         Form.btnChangePassword->click();
+       }},
+      {"administrator marker",
+       [&] {
+         Choose("Bob");
+         Form.cbIsAdmin->click();
+       }},
+      {"group granted",
+       [&] {
+         Choose("Bob");
+         Select(Form.lbNotSelectedGroups, {0});
+         RunHandler([&] { Form.lbGroupsDragDrop(Form.lbNotSelectedGroups); });
+       }},
+      {"user deleted",
+       [&] {
+         Choose("Bob");
+         Form.btnDelUser->click();
+       }},
+  };
+  for (const TFileFault &Fault : SaveFaults) {
+    for (const auto &Case : Writes) {
+      SCOPED_TRACE(std::string(Case.Write) + ", " + Describe(Fault));
+      ExpectShownAndNothingWritten(Fault, Case.Action);
+    }
+  }
+  // None of them reached the file.
+  EXPECT_EQ(Section("User_Bob"), TStrings{"Password=b"});
+  EXPECT_TRUE(Security.UserExist("Bob"));
+}
+
+TEST_F(DialogSaveFaults, APasswordChangeWhoseSaveFailsIsShownAndTheOldPasswordStillWorks) {
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  for (const TFileFault &Fault : SaveFaults) {
+    SCOPED_TRACE(Describe(Fault));
+    TModalScript Script([&](QDialog &Dialog) {
+      TfrmChangePasswd &Form = ModalAs<TfrmChangePasswd>(Dialog);
+      Form.eOldPassword->setText("pw");
+      Form.eNewPassword1->setText("new");
+      Form.eNewPassword2->setText("new");
+      ExpectShownAndNothingWritten(Fault, [&] { QTest::mouseClick(Form.btnOk, Qt::LeftButton); });
+      EXPECT_FALSE(Form.PasswordChanged);
+    });
+    EXPECT_FALSE(Security.ChangePassword());
+    EXPECT_TRUE(Script.Ran());
+    TQuorSecurity Other;
+    Other.setPassword("file key");
+    Other.setDataDirectory(QString::fromStdString(Dir.Path().string()));
+    EXPECT_TRUE(Other.LogonEx("Anna", "pw"));
+    EXPECT_FALSE(Other.LogonEx("Anna", "new"));
+  }
+}
+
+TEST_F(DialogSaveFaults, ALogonWhoseSaveFailsIsShownAndLogsNobodyOn) {
+  for (const TFileFault &Fault : SaveFaults) {
+    SCOPED_TRACE(Describe(Fault));
+    TModalScript Script([&](QDialog &Dialog) {
+      TfrmLogon &Form = ModalAs<TfrmLogon>(Dialog);
+      Form.eUserName->setText("Anna");
+      Form.ePassword->setText("pw");
+      ExpectShownAndNothingWritten(Fault, [&] { QTest::mouseClick(Form.btnOk, Qt::LeftButton); });
+      EXPECT_FALSE(Form.LoggedOn);
+    });
+    EXPECT_FALSE(Security.LogOn());
+    EXPECT_TRUE(Script.Ran());
+    EXPECT_EQ(Security.UserName(), "");
+    EXPECT_FALSE(Security.Active());
+    EXPECT_FALSE(Security.TestAccess("File_&Open"));
+  }
+}
+
+}  // namespace
