@@ -56,14 +56,6 @@ class ComponentSaveFaults : public SecurityFixture {
     return Store.ReadString(Section, Key, "none");
   }
 
-  // A component of another application on the same file, with nobody logged on.
-  std::unique_ptr<TQuorSecurity> Fresh() const {
-    auto Other = std::make_unique<TQuorSecurity>();
-    Other->setPassword("file key");
-    Other->setDataDirectory(QString::fromStdString(Dir.Path().string()));
-    return Other;
-  }
-
   TMessageRecorder Messages;
 };
 
@@ -102,8 +94,8 @@ TEST_F(ComponentSaveFaults, APasswordChangeThatIsNotSavedFailsAndTheOldPasswordS
     EXPECT_FALSE(Failing(Fault, [&] { return Security.ChangePasswordEx("pw", "new"); }));
     EXPECT_EQ(ReadBytes(DataFile()), Before);
     EXPECT_EQ(FilesBesideTheDataFile(), 0u);
-    EXPECT_FALSE(Fresh()->LogonEx("Anna", "new"));
-    EXPECT_TRUE(Fresh()->LogonEx("Anna", "pw"));
+    EXPECT_FALSE(OtherApplication()->LogonEx("Anna", "new"));
+    EXPECT_TRUE(OtherApplication()->LogonEx("Anna", "pw"));
   }
   EXPECT_TRUE(Security.ChangePasswordEx("pw", "new"));
   EXPECT_EQ(Stored("User_Anna", "Password"), "new");
@@ -114,12 +106,13 @@ TEST_F(ComponentSaveFaults, APasswordChangeThatIsNotSavedFailsAndTheOldPasswordS
 // when it said so.
 TEST_F(ComponentSaveFaults, EachFailingCallOfALogonLeavesTheOldOrTheNewRecord) {
   const auto Before = ReadBytes(DataFile());
-  const auto Faults = EachCallOf([&] { ASSERT_TRUE(Fresh()->LogonEx("Anna", "pw")); }, EIO);
+  const auto Faults =
+      EachCallOf([&] { ASSERT_TRUE(OtherApplication()->LogonEx("Anna", "pw")); }, EIO);
   ASSERT_FALSE(Faults.empty());
   for (const TFileFault &Fault : Faults) {
     SCOPED_TRACE(Describe(Fault));
     WriteBytes(DataFile(), Before);
-    const auto Other = Fresh();
+    const auto Other = OtherApplication();
     const bool LoggedOn = Failing(Fault, [&] { return Other->LogonEx("Anna", "pw"); });
     EXPECT_EQ(Other->Active(), LoggedOn);
     EXPECT_EQ(Other->UserName() == "Anna", LoggedOn);

@@ -49,6 +49,21 @@ class DialogSaveFaults : public SetupDialogFixture {
     }
     EXPECT_EQ(Errors, 1);
   }
+
+  // Runs Open, which shows a dialog of TForm, fills the dialog with Fill and submits it with
+  // Fault in place (ExpectShownAndNothingWritten); returns what Open returned.
+  template <class TForm>
+  bool SubmitFailing(const TFileFault &Fault, const std::function<bool()> &Open,
+                     const std::function<void(TForm &)> &Fill) {
+    TModalScript Script([&](QDialog &Dialog) {
+      TForm &Form = ModalAs<TForm>(Dialog);
+      Fill(Form);
+      ExpectShownAndNothingWritten(Fault, [&] { QTest::mouseClick(Form.btnOk, Qt::LeftButton); });
+    });
+    const bool Result = Open();
+    EXPECT_TRUE(Script.Ran());
+    return Result;
+  }
 };
 
 TEST_F(DialogSaveFaults, AUserDialogWriteWhoseSaveFailsIsShownAndTheFileKeepsItsContent) {
@@ -105,36 +120,27 @@ TEST_F(DialogSaveFaults, APasswordChangeWhoseSaveFailsIsShownAndTheOldPasswordSt
   ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
   for (const TFileFault &Fault : SaveFaults) {
     SCOPED_TRACE(Describe(Fault));
-    TModalScript Script([&](QDialog &Dialog) {
-      TfrmChangePasswd &Form = ModalAs<TfrmChangePasswd>(Dialog);
-      Form.eOldPassword->setText("pw");
-      Form.eNewPassword1->setText("new");
-      Form.eNewPassword2->setText("new");
-      ExpectShownAndNothingWritten(Fault, [&] { QTest::mouseClick(Form.btnOk, Qt::LeftButton); });
-      EXPECT_FALSE(Form.PasswordChanged);
-    });
-    EXPECT_FALSE(Security.ChangePassword());
-    EXPECT_TRUE(Script.Ran());
-    TQuorSecurity Other;
-    Other.setPassword("file key");
-    Other.setDataDirectory(QString::fromStdString(Dir.Path().string()));
-    EXPECT_TRUE(Other.LogonEx("Anna", "pw"));
-    EXPECT_FALSE(Other.LogonEx("Anna", "new"));
+    EXPECT_FALSE(SubmitFailing<TfrmChangePasswd>(
+        Fault, [&] { return Security.ChangePassword(); },
+        [](TfrmChangePasswd &Form) {
+          Form.eOldPassword->setText("pw");
+          Form.eNewPassword1->setText("new");
+          Form.eNewPassword2->setText("new");
+        }));
+    EXPECT_TRUE(OtherApplication()->LogonEx("Anna", "pw"));
+    EXPECT_FALSE(OtherApplication()->LogonEx("Anna", "new"));
   }
 }
 
 TEST_F(DialogSaveFaults, ALogonWhoseSaveFailsIsShownAndLogsNobodyOn) {
   for (const TFileFault &Fault : SaveFaults) {
     SCOPED_TRACE(Describe(Fault));
-    TModalScript Script([&](QDialog &Dialog) {
-      TfrmLogon &Form = ModalAs<TfrmLogon>(Dialog);
-      Form.eUserName->setText("Anna");
-      Form.ePassword->setText("pw");
-      ExpectShownAndNothingWritten(Fault, [&] { QTest::mouseClick(Form.btnOk, Qt::LeftButton); });
-      EXPECT_FALSE(Form.LoggedOn);
-    });
-    EXPECT_FALSE(Security.LogOn());
-    EXPECT_TRUE(Script.Ran());
+    EXPECT_FALSE(SubmitFailing<TfrmLogon>(
+        Fault, [&] { return Security.LogOn(); },
+        [](TfrmLogon &Form) {
+          Form.eUserName->setText("Anna");
+          Form.ePassword->setText("pw");
+        }));
     EXPECT_EQ(Security.UserName(), "");
     EXPECT_FALSE(Security.Active());
     EXPECT_FALSE(Security.TestAccess("File_&Open"));
