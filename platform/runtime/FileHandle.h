@@ -42,7 +42,7 @@ TFileHandle DuplicateFile(TFileHandle Handle, const std::string &Path);
 // Throws "cannot close".
 void CloseFile(TFileHandle Handle, const std::string &Path);
 // Renames From over To in one step. Throws "cannot replace", naming To.
-void ReplaceFile(const std::string &From, const std::string &To);
+void RenameFile(const std::string &From, const std::string &To);
 void CloseFileQuietly(TFileHandle Handle) noexcept;
 
 }  // namespace quorsec

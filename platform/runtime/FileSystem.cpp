@@ -62,8 +62,8 @@ void CloseFile(TFileHandle Handle, const std::string &Path) {
   FileSystem().CloseFile(Handle, Path);
 }
 
-void ReplaceFile(const std::string &From, const std::string &To) {
-  FileSystem().ReplaceFile(From, To);
+void RenameFile(const std::string &From, const std::string &To) {
+  FileSystem().RenameFile(From, To);
 }
 
 }  // namespace quorsec

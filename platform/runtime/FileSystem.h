@@ -36,7 +36,7 @@ class TFileSystem {
   virtual void CloseFile(TFileHandle Handle, const std::string &Path);
   // Renames From over To in one step: To names either its old file or From's. Throws "cannot
   // replace", naming To.
-  virtual void ReplaceFile(const std::string &From, const std::string &To);
+  virtual void RenameFile(const std::string &From, const std::string &To);
   // One attempt at the lock of a data file (FileLock.h); false while another holder has it.
   // Throws "cannot lock".
   virtual bool TryLock(TFileHandle Handle, TLockMode Mode, const std::string &Path);

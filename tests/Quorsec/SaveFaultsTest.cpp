@@ -17,9 +17,9 @@ namespace {
 // The steps of a save that come before the new content takes the data file's name: each fails
 // with a full disk and with an input/output error.
 const TFileFault SaveFaults[] = {
-    {TFileCall::Open, 1, ENOSPC},    {TFileCall::Write, 1, ENOSPC}, {TFileCall::Write, 1, EIO},
-    {TFileCall::Sync, 1, EIO},       {TFileCall::Sync, 1, ENOSPC},  {TFileCall::Close, 1, EIO},
-    {TFileCall::Replace, 1, ENOSPC}, {TFileCall::Replace, 1, EIO},
+    {TFileCall::Open, 1, ENOSPC},   {TFileCall::Write, 1, ENOSPC}, {TFileCall::Write, 1, EIO},
+    {TFileCall::Sync, 1, EIO},      {TFileCall::Sync, 1, ENOSPC},  {TFileCall::Close, 1, EIO},
+    {TFileCall::Rename, 1, ENOSPC}, {TFileCall::Rename, 1, EIO},
 };
 
 class ComponentSaveFaults : public SecurityFixture {

@@ -21,7 +21,7 @@ using namespace quorsec;
 namespace {
 
 // A full disk while the new content is written, and a failing rename once it is.
-const TFileFault SaveFaults[] = {{TFileCall::Write, 1, ENOSPC}, {TFileCall::Replace, 1, EIO}};
+const TFileFault SaveFaults[] = {{TFileCall::Write, 1, ENOSPC}, {TFileCall::Rename, 1, EIO}};
 
 class DialogSaveFaults : public SetupDialogFixture {
  protected:

@@ -27,14 +27,14 @@ enum class TFileCall : unsigned char {
   Truncate,
   Duplicate,
   Close,
-  Replace,
+  Rename,
   Lock,
   Count_
 };
 
 inline const char *FileCallName(TFileCall Call) {
-  static const char *const Names[] = {"open",      "read",  "write",   "sync", "truncate",
-                                      "duplicate", "close", "replace", "lock"};
+  static const char *const Names[] = {"open",      "read",  "write",  "sync", "truncate",
+                                      "duplicate", "close", "rename", "lock"};
   return Names[static_cast<int>(Call)];
 }
 
@@ -92,9 +92,9 @@ class TFaultyFileSystem : public TFileSystem {
     }
     TFileSystem::CloseFile(Handle, Path);
   }
-  void ReplaceFile(const std::string &From, const std::string &To) override {
-    Strike(TFileCall::Replace, To, "cannot replace");
-    TFileSystem::ReplaceFile(From, To);
+  void RenameFile(const std::string &From, const std::string &To) override {
+    Strike(TFileCall::Rename, To, "cannot replace");
+    TFileSystem::RenameFile(From, To);
   }
   bool TryLock(TFileHandle Handle, TLockMode Mode, const std::string &Path) override {
     Strike(TFileCall::Lock, Path, "cannot lock");

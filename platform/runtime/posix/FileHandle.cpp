@@ -72,7 +72,7 @@ void TFileSystem::CloseFile(TFileHandle Handle, const std::string &Path) {
   if (::close(Handle) != 0) throw EInOutError(errno, Path, "cannot close");
 }
 
-void TFileSystem::ReplaceFile(const std::string &From, const std::string &To) {
+void TFileSystem::RenameFile(const std::string &From, const std::string &To) {
   if (std::rename(From.c_str(), To.c_str()) != 0) throw EInOutError(errno, To, "cannot replace");
 }
 

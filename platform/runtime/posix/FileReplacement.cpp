@@ -152,7 +152,7 @@ void TFileReplacement::Commit(std::uint64_t Length, TFileLock *Lock) {
   FHandle = -1;
   try {
     CloseFile(Handle, FTemporary);
-    ReplaceFile(FTemporary, FTarget);
+    RenameFile(FTemporary, FTarget);
   } catch (const EInOutError &Error) {
     if (Lock != nullptr) Lock->DropSuccessor();
     throw EInOutError(Error.ErrorCode(), FTarget, "cannot replace");

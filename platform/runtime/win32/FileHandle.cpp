@@ -106,7 +106,7 @@ void TFileSystem::CloseFile(TFileHandle Handle, const std::string &Path) {
   if (!::CloseHandle(Handle)) ThrowLastError(Path, "cannot close");
 }
 
-void TFileSystem::ReplaceFile(const std::string &From, const std::string &To) {
+void TFileSystem::RenameFile(const std::string &From, const std::string &To) {
   if (!::MoveFileExW(WideText(From).c_str(), WideText(To).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ThrowLastError(To, "cannot replace");
