@@ -62,31 +62,17 @@ void ExpectOldOrNewAfterEachFailure(const std::string &Path, int Error) {
   Change(Path);
   const TStrings New = Entries(Path);
   ASSERT_NE(Old, New);
-  WriteBytes(Path, OldBytes);
-  const auto Faults = EachCallOf([&] { Change(Path); }, Error);
-  ASSERT_FALSE(Faults.empty());
-  for (const TFileFault &Fault : Faults) {
-    SCOPED_TRACE(Describe(Fault));
-    WriteBytes(Path, OldBytes);
-    TFaultyFileSystem Files(Fault);
-    {
-      const TFileSystemScope Scope(Files);
-      try {
-        Change(Path);
-      } catch (const EInOutError &Failure) {
-        EXPECT_EQ(Failure.ErrorCode(), Error);
-      }
-    }
-    EXPECT_TRUE(Files.Struck());
-    // A writer finishes whatever the failed save left for the next opener.
-    TEIniFile(Path, "k").Release();
-    const TStrings Found = Entries(Path);
-    EXPECT_TRUE(Found == Old || Found == New) << Found.size() << " entries";
-    if (Found == Old) {
-      EXPECT_EQ(ReadBytes(Path), OldBytes);
-    }
-    EXPECT_EQ(FilesIn(std::filesystem::path(Path).parent_path()), 1u);
-  }
+  ForEachFailingCall([&] { WriteBytes(Path, OldBytes); }, [&] { Change(Path); }, Error,
+                     [&](const TFileFault &) {
+                       // A writer finishes whatever the failed save left for the next opener.
+                       TEIniFile(Path, "k").Release();
+                       const TStrings Found = Entries(Path);
+                       EXPECT_TRUE(Found == Old || Found == New) << Found.size() << " entries";
+                       if (Found == Old) {
+                         EXPECT_EQ(ReadBytes(Path), OldBytes);
+                       }
+                       EXPECT_EQ(FilesIn(std::filesystem::path(Path).parent_path()), 1u);
+                     });
 }
 
 TEST(SaveStepFaults, EachFailingCallOfAReplacingSaveLeavesTheOldOrTheNewFile) {

@@ -29,17 +29,8 @@ class ComponentSaveFaults : public SecurityFixture {
   // Runs Operation with Fault in place; true when it succeeded, false when it said no or threw
   // the injected error.
   bool Failing(const TFileFault &Fault, const std::function<bool()> &Operation) {
-    TFaultyFileSystem Files(Fault);
     bool Succeeded = false;
-    {
-      const TFileSystemScope Scope(Files);
-      try {
-        Succeeded = Operation();
-      } catch (const EInOutError &Error) {
-        EXPECT_EQ(Error.ErrorCode(), Fault.Error) << Error.what();
-      }
-    }
-    EXPECT_TRUE(Files.Struck());
+    RunFailing(Fault, [&] { Succeeded = Operation(); });
     return Succeeded;
   }
 
@@ -106,25 +97,27 @@ TEST_F(ComponentSaveFaults, APasswordChangeThatIsNotSavedFailsAndTheOldPasswordS
 // when it said so.
 TEST_F(ComponentSaveFaults, EachFailingCallOfALogonLeavesTheOldOrTheNewRecord) {
   const auto Before = ReadBytes(DataFile());
-  const auto Faults =
-      EachCallOf([&] { ASSERT_TRUE(OtherApplication()->LogonEx("Anna", "pw")); }, EIO);
-  ASSERT_FALSE(Faults.empty());
-  for (const TFileFault &Fault : Faults) {
-    SCOPED_TRACE(Describe(Fault));
-    WriteBytes(DataFile(), Before);
-    const auto Other = OtherApplication();
-    const bool LoggedOn = Failing(Fault, [&] { return Other->LogonEx("Anna", "pw"); });
-    EXPECT_EQ(Other->Active(), LoggedOn);
-    EXPECT_EQ(Other->UserName() == "Anna", LoggedOn);
-    const std::string Count = Stored("User_Anna", "AccessCount");
-    EXPECT_TRUE(Count == "none" || Count == "1") << Count;
-    if (Count == "none") {
-      EXPECT_FALSE(LoggedOn);
-      EXPECT_EQ(ReadBytes(DataFile()), Before);
-    }
-    EXPECT_EQ(Stored("User_Anna", "Password"), "pw");
-    EXPECT_EQ(FilesBesideTheDataFile(), 0u);
-  }
+  std::unique_ptr<TQuorSecurity> Other;
+  bool LoggedOn = false;
+  ForEachFailingCall(
+      [&] {
+        WriteBytes(DataFile(), Before);
+        Other = OtherApplication();
+        LoggedOn = false;
+      },
+      [&] { LoggedOn = Other->LogonEx("Anna", "pw"); }, EIO,
+      [&](const TFileFault &) {
+        EXPECT_EQ(Other->Active(), LoggedOn);
+        EXPECT_EQ(Other->UserName() == "Anna", LoggedOn);
+        const std::string Count = Stored("User_Anna", "AccessCount");
+        EXPECT_TRUE(Count == "none" || Count == "1") << Count;
+        if (Count == "none") {
+          EXPECT_FALSE(LoggedOn);
+          EXPECT_EQ(ReadBytes(DataFile()), Before);
+        }
+        EXPECT_EQ(Stored("User_Anna", "Password"), "pw");
+        EXPECT_EQ(FilesBesideTheDataFile(), 0u);
+      });
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <QTest>
 #include <cstring>
 
+#include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
 #include "dialogs/Lgndlg/Lgndlg.h"
 #include "dialogs/Usrdef/Usrdef.h"
+#include "dialogs/grpdef/grpdef.h"
 #include "platform/ui/HandlerBoundary.h"
 #include "schema/SecurityRules.h"
 #include "tests/support/FaultyFileSystem.h"
@@ -27,17 +29,17 @@ class DialogSaveFaults : public SetupDialogFixture {
  protected:
   void SetUp() override { WriteSampleUsers(); }
 
+  std::string StoredPassword(const std::string &User) const {
+    TEIniFile Store(DataFile(), "file key", {.Access = TStoreAccess::Read});
+    return Store.ReadString("User_" + User, "Password", "none");
+  }
+
   // Runs Action with Fault in place and expects the data file unchanged and the save's error
   // among the messages Action brings up, once.
   void ExpectShownAndNothingWritten(const TFileFault &Fault, const std::function<void()> &Action) {
     const auto Before = ReadBytes(DataFile());
     const std::size_t Shown = Messages.Messages().size();
-    TFaultyFileSystem Files(Fault);
-    {
-      const TFileSystemScope Scope(Files);
-      Action();
-    }
-    EXPECT_TRUE(Files.Struck());
+    RunFailing(Fault, Action);
     EXPECT_EQ(ReadBytes(DataFile()), Before);
     int Errors = 0;
     for (std::size_t I = Shown; I < Messages.Messages().size(); ++I) {
@@ -114,6 +116,69 @@ TEST_F(DialogSaveFaults, AUserDialogWriteWhoseSaveFailsIsShownAndTheFileKeepsIts
   // None of them reached the file.
   EXPECT_EQ(Section("User_Bob"), TStrings{"Password=b"});
   EXPECT_TRUE(Security.UserExist("Bob"));
+}
+
+// Every call of a user dialog's write fails in turn, after the rename too: the next opener finds
+// the old password or the new one, and a write that did not happen left the file as it was.
+TEST_F(DialogSaveFaults, EachFailingCallOfAUserDialogWriteLeavesTheOldOrTheNewPassword) {
+  const auto Before = ReadBytes(DataFile());
+  TfrmDefineUser Form;
+  Form.Security = &Security;
+  Form.FormShow();
+  ForEachFailingCall([&] { WriteBytes(DataFile(), Before); },
+                     [&] {
+                       Form.cbUserList->setEditText("Anna");
+                       Form.cbUserListChange();
+                       Form.ePassword->setText("new");
+                       Form.btnChangePassword->click();
+                     },
+                     EIO,
+                     [&](const TFileFault &) {
+                       const std::string Stored = StoredPassword("Anna");
+                       EXPECT_TRUE(Stored == "pw" || Stored == "new") << Stored;
+                       if (Stored == "pw") {
+                         EXPECT_EQ(ReadBytes(DataFile()), Before);
+                       }
+                     });
+}
+
+TEST_F(DialogSaveFaults, AGroupOrActionsDialogWriteWhoseSaveFailsIsShownAndTheFileKeepsIt) {
+  ASSERT_TRUE(Security.LogonEx("Manager", ""));
+  TfrmDefineGroups Groups;
+  Groups.Security = &Security;
+  Groups.FormShow();
+  TfrmActions Actions;
+  Actions.Security = &Security;
+  Actions.FormShow();
+  const struct {
+    const char *Write;
+    std::function<void()> Action;
+  } Writes[] = {
+      {"action allowed to a group",
+       [&] {
+         Groups.cbGroupList->setEditText("Staff");
+         Groups.cbGroupListChange();
+         Select(Groups.lbNotSelectedActions, {0});
+         RunHandler([&] { Groups.lbActionsDragDrop(Groups.lbNotSelectedActions); });
+       }},
+      {"action added",
+       [&] {
+         Actions.eActionNAme->setText("Print");
+         Actions.btnAddAction->click();
+       }},
+      {"action deleted",
+       [&] {
+         Actions.lbActions->setCurrentRow(0);
+         Actions.btnDelAction->click();
+       }},
+  };
+  for (const TFileFault &Fault : SaveFaults) {
+    for (const auto &Case : Writes) {
+      SCOPED_TRACE(std::string(Case.Write) + ", " + Describe(Fault));
+      ExpectShownAndNothingWritten(Fault, Case.Action);
+    }
+  }
+  EXPECT_EQ(Section("Group_Staff"), (TStrings{"Actions=1", "Action1=Edit_Cut"}));
 }
 
 TEST_F(DialogSaveFaults, APasswordChangeWhoseSaveFailsIsShownAndTheOldPasswordStillWorks) {

@@ -8,6 +8,8 @@
 // A failing write puts the first half of its bytes on the disk before it fails, as a disk that
 // fills up midway does; a failing close closes the handle all the same, as the kernel does.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cerrno>
 #include <functional>
@@ -138,6 +140,38 @@ inline std::vector<TFileFault> EachCallOf(const std::function<void()> &Operation
 inline std::string Describe(const TFileFault &Fault) {
   return std::string(FileCallName(Fault.Call)) + " #" + std::to_string(Fault.Nth) + " fails (" +
          std::to_string(Fault.Error) + ")";
+}
+
+// Runs Operation with Fault in place and expects it to run into the fault. Operation may throw the
+// injected error and nothing else.
+inline void RunFailing(const TFileFault &Fault, const std::function<void()> &Operation) {
+  TFaultyFileSystem Files(Fault);
+  {
+    const TFileSystemScope Scope(Files);
+    try {
+      Operation();
+    } catch (const EInOutError &Failure) {
+      EXPECT_EQ(Failure.ErrorCode(), Fault.Error) << Failure.what();
+    }
+  }
+  EXPECT_TRUE(Files.Struck());
+}
+
+// Runs Operation with each of its calls failing in turn (EachCallOf), Restore()ing the files
+// before every run, and hands each fault to Check once Operation has run into it. Operation may
+// throw the injected error and nothing else.
+inline void ForEachFailingCall(const std::function<void()> &Restore,
+                               const std::function<void()> &Operation, int Error,
+                               const std::function<void(const TFileFault &)> &Check) {
+  Restore();
+  const auto Faults = EachCallOf(Operation, Error);
+  EXPECT_FALSE(Faults.empty());
+  for (const TFileFault &Fault : Faults) {
+    SCOPED_TRACE(Describe(Fault));
+    Restore();
+    RunFailing(Fault, Operation);
+    Check(Fault);
+  }
 }
 
 }  // namespace quorsec
