@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
+#include <span>
 
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
@@ -52,6 +53,22 @@ class DialogSaveFaults : public SetupDialogFixture {
     EXPECT_EQ(Errors, 1);
   }
 
+  // A write of a dialog, run through its control.
+  struct TWrite {
+    const char *Name;
+    std::function<void()> Action;
+  };
+
+  // ExpectShownAndNothingWritten for each of Writes under each of SaveFaults.
+  void ExpectEachShownAndNothingWritten(std::span<const TWrite> Writes) {
+    for (const TFileFault &Fault : SaveFaults) {
+      for (const TWrite &Write : Writes) {
+        SCOPED_TRACE(std::string(Write.Name) + ", " + Describe(Fault));
+        ExpectShownAndNothingWritten(Fault, Write.Action);
+      }
+    }
+  }
+
   // Runs Open, which shows a dialog of TForm, fills the dialog with Fill and submits it with
   // Fault in place (ExpectShownAndNothingWritten); returns what Open returned.
   template <class TForm>
@@ -80,10 +97,7 @@ TEST_F(DialogSaveFaults, AUserDialogWriteWhoseSaveFailsIsShownAndTheFileKeepsIts
     Form.cbUserList->setEditText(Name);
     Form.cbUserListChange();
   };
-  const struct {
-    const char *Write;
-    std::function<void()> Action;
-  } Writes[] = {
+  const TWrite Writes[] = {
       {"password",
        [&] {
          Choose("Bob");
@@ -107,12 +121,7 @@ TEST_F(DialogSaveFaults, AUserDialogWriteWhoseSaveFailsIsShownAndTheFileKeepsIts
          Form.btnDelUser->click();
        }},
   };
-  for (const TFileFault &Fault : SaveFaults) {
-    for (const auto &Case : Writes) {
-      SCOPED_TRACE(std::string(Case.Write) + ", " + Describe(Fault));
-      ExpectShownAndNothingWritten(Fault, Case.Action);
-    }
-  }
+  ExpectEachShownAndNothingWritten(Writes);
   // None of them reached the file.
   EXPECT_EQ(Section("User_Bob"), TStrings{"Password=b"});
   EXPECT_TRUE(Security.UserExist("Bob"));
@@ -150,10 +159,7 @@ TEST_F(DialogSaveFaults, AGroupOrActionsDialogWriteWhoseSaveFailsIsShownAndTheFi
   TfrmActions Actions;
   Actions.Security = &Security;
   Actions.FormShow();
-  const struct {
-    const char *Write;
-    std::function<void()> Action;
-  } Writes[] = {
+  const TWrite Writes[] = {
       {"action allowed to a group",
        [&] {
          Groups.cbGroupList->setEditText("Staff");
@@ -172,12 +178,7 @@ TEST_F(DialogSaveFaults, AGroupOrActionsDialogWriteWhoseSaveFailsIsShownAndTheFi
          Actions.btnDelAction->click();
        }},
   };
-  for (const TFileFault &Fault : SaveFaults) {
-    for (const auto &Case : Writes) {
-      SCOPED_TRACE(std::string(Case.Write) + ", " + Describe(Fault));
-      ExpectShownAndNothingWritten(Fault, Case.Action);
-    }
-  }
+  ExpectEachShownAndNothingWritten(Writes);
   EXPECT_EQ(Section("Group_Staff"), (TStrings{"Actions=1", "Action1=Edit_Cut"}));
 }
 

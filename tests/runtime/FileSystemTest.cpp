@@ -37,19 +37,17 @@ TEST(FileSystem, TheRecordFilesAndTheLocksCallsGoThroughIt) {
   const std::string Path = Dir.File("Records.Dat");
   const std::array<std::uint8_t, 4> Record{1, 2, 3, 4};
   TFaultyFileSystem Files;
-  {
-    const TFileSystemScope Scope(Files);
-    TRecordFile File(Record.size());
-    File.CreateOrTruncate(Path);
-    File.Write(Record);
-    File.Sync();
-    File.Close();
-    const auto Lock = TFileLock::Acquire(Path, TLockMode::Shared, std::chrono::milliseconds(0));
-  }
+  const TFileSystemScope Scope(Files);
+  TRecordFile File(Record.size());
+  File.CreateOrTruncate(Path);
+  File.Write(Record);
+  File.Sync();
+  File.Close();
   EXPECT_EQ(Files.Calls(TFileCall::Open), 1);
   EXPECT_EQ(Files.Calls(TFileCall::Write), 1);
   EXPECT_EQ(Files.Calls(TFileCall::Sync), 1);
   EXPECT_EQ(Files.Calls(TFileCall::Close), 1);
+  const auto Lock = TFileLock::Acquire(Path, TLockMode::Shared, std::chrono::milliseconds(0));
   EXPECT_EQ(Files.Calls(TFileCall::Lock), 1);
 }
 
