@@ -1,7 +1,8 @@
 #pragma once
 // An open file of the system, and the few operations on it that the store's code shares between
 // platforms: positioned reads and writes, size, truncation, sync. Each throws EInOutError with
-// the system's error code (as an errno value) and the path.
+// the system's error code (as an errno value) and the path. Each goes through the file system in
+// use (FileSystem.h), which tests may replace.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +18,12 @@ using TFileHandle = int;  // a descriptor
 inline constexpr TFileHandle NoFileHandle = -1;
 #endif
 
-enum class TOpenAccess : unsigned char { Read, ReadWrite, CreateOrTruncate };
+// CreateNew: a file under a name nobody holds yet, never made through a symbolic link, that only
+// its creator may use (mode 0600) until it is given its final mode; EEXIST when the name is taken.
+enum class TOpenAccess : unsigned char { Read, ReadWrite, CreateOrTruncate, CreateNew };
 
-// Opens Path; a created file gets mode 0660 under the umask. Throws "cannot open".
+// Opens Path; a file created by CreateOrTruncate gets mode 0660 under the umask. Throws "cannot
+// open" ("cannot create" for CreateNew).
 TFileHandle OpenFile(const std::string &Path, TOpenAccess Access);
 // Throws "cannot read".
 std::uint64_t FileSizeOf(TFileHandle Handle, const std::string &Path);
@@ -37,6 +41,8 @@ void TruncateFile(TFileHandle Handle, std::uint64_t Length, const std::string &P
 TFileHandle DuplicateFile(TFileHandle Handle, const std::string &Path);
 // Throws "cannot close".
 void CloseFile(TFileHandle Handle, const std::string &Path);
+// Renames From over To in one step. Throws "cannot replace", naming To.
+void RenameFile(const std::string &From, const std::string &To);
 void CloseFileQuietly(TFileHandle Handle) noexcept;
 
 }  // namespace quorsec

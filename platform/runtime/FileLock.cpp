@@ -8,6 +8,7 @@
 
 #include "platform/runtime/FileIdentity.h"
 #include "platform/runtime/FileLockSystem.h"
+#include "platform/runtime/FileSystem.h"
 #include "platform/runtime/InOutError.h"
 
 namespace quorsec {
@@ -34,7 +35,7 @@ std::map<TIdentity, std::weak_ptr<TFileLock>> &Registry() {
 bool LockWithin(TFileHandle Handle, TLockMode Mode, const std::string &Path,
                 std::chrono::steady_clock::time_point Deadline) {
   auto Pause = std::chrono::milliseconds(1);
-  while (!FileLockSystem::TryLock(Handle, Mode, Path)) {
+  while (!FileSystem().TryLock(Handle, Mode, Path)) {
     if (std::chrono::steady_clock::now() >= Deadline) return false;
     std::this_thread::sleep_for(Pause);
     Pause = std::min(Pause * 2, std::chrono::milliseconds(20));
@@ -124,7 +125,7 @@ void TFileLock::LockSuccessor(TFileHandle Handle) {
     throw EInOutError(Error.ErrorCode(), FPath, "cannot lock");
   }
   try {
-    if (!FileLockSystem::TryLock(Successor, TLockMode::Exclusive, FPath))
+    if (!FileSystem().TryLock(Successor, TLockMode::Exclusive, FPath))
       throw EInOutError(EAGAIN, FPath, "cannot lock");
   } catch (...) {
     CloseFileQuietly(Successor);

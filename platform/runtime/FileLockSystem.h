@@ -1,5 +1,6 @@
 #pragma once
 // What the data file's lock (FileLock.h) asks of the system, one implementation per platform.
+// The attempt at the lock itself is TFileSystem::TryLock (FileSystem.h), where a test can fail it.
 
 #include <cstdint>
 #include <string>
@@ -17,8 +18,6 @@ using TIdentity = std::pair<std::uint64_t, std::uint64_t>;  // volume (device), 
 TFileHandle OpenRegular(const std::string &Path, TLockMode Mode, TIdentity &Opened);
 // The identity of an open file; false when it cannot be had.
 bool IdentityOf(TFileHandle Handle, TIdentity &Identity);
-// One attempt; false while another holder has it. Throws EInOutError ("cannot lock").
-bool TryLock(TFileHandle Handle, TLockMode Mode, const std::string &Path);
 void Unlock(TFileHandle Handle) noexcept;
 std::int64_t CurrentProcess() noexcept;
 

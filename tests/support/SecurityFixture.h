@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <memory>
 
 #include "EIniFile/TEIniFile.h"
 #include "Quorsec/Quorsec.h"
@@ -49,6 +50,14 @@ class SecurityFixture : public ::testing::Test {
     Store.WriteString("User_Manager", "Password", "");
     Store.WriteString("User_Manager", "DefUser", "MayManage");
     Store.Release();
+  }
+
+  // The component of another application on the same file, with nobody logged on.
+  std::unique_ptr<TQuorSecurity> OtherApplication() const {
+    auto Other = std::make_unique<TQuorSecurity>();
+    Other->setPassword("file key");
+    Other->setDataDirectory(QString::fromStdString(Dir.Path().string()));
+    return Other;
   }
 
   TTempDir Dir;

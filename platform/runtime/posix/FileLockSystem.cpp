@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/runtime/FileSystem.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/posix/RequireRegular.h"
 
@@ -20,16 +21,6 @@ TIdentity IdentityOf(const struct stat &Info) {
 }
 
 }  // namespace
-
-// One attempt; false while another holder has it.
-bool TryLock(TFileHandle Handle, TLockMode Mode, const std::string &Path) {
-  struct flock Whole {};
-  Whole.l_type = Mode == TLockMode::Shared ? F_RDLCK : F_WRLCK;
-  Whole.l_whence = SEEK_SET;
-  if (::fcntl(Handle, F_OFD_SETLK, &Whole) == 0) return true;
-  if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
-  throw EInOutError(errno, Path, "cannot lock");
-}
 
 void Unlock(TFileHandle Handle) noexcept {
   struct flock Whole {};
@@ -71,3 +62,16 @@ std::int64_t CurrentProcess() noexcept {
 }
 
 }  // namespace quorsec::FileLockSystem
+
+namespace quorsec {
+
+bool TFileSystem::TryLock(TFileHandle Handle, TLockMode Mode, const std::string &Path) {
+  struct flock Whole {};
+  Whole.l_type = Mode == TLockMode::Shared ? F_RDLCK : F_WRLCK;
+  Whole.l_whence = SEEK_SET;
+  if (::fcntl(Handle, F_OFD_SETLK, &Whole) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
+  throw EInOutError(errno, Path, "cannot lock");
+}
+
+}  // namespace quorsec

@@ -94,17 +94,15 @@ TFileReplacement::~TFileReplacement() {
 void TFileReplacement::OpenTemporary() {
   for (int Attempt = 0; Attempt < 16; ++Attempt) {
     const std::string Name = TemporaryPrefix(FTarget) + UnpredictableSuffix();
-    // O_EXCL fails on any existing name, a link included; O_NOFOLLOW says so twice.
-    const int Handle =
-        ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (Handle >= 0) {
-      FHandle = Handle;
+    try {
+      FHandle = OpenFile(Name, TOpenAccess::CreateNew);
       FTemporary = Name;
       FWritePath = Name;
       return;
+    } catch (const EInOutError &Error) {
+      if (DirectoryRefuses(Error.ErrorCode())) return;
+      if (Error.ErrorCode() != EEXIST) throw;
     }
-    if (DirectoryRefuses(errno)) return;
-    if (errno != EEXIST) throw EInOutError(errno, Name, "cannot create");
   }
   throw EInOutError(EEXIST, FTarget, "cannot create a temporary file beside");
 }
@@ -138,25 +136,26 @@ void TFileReplacement::Commit(std::uint64_t Length, TFileLock *Lock) {
   if (InPlace()) {
     // The content is on the disk before the truncation drops what lies behind it (an undo
     // journal), and the truncation is on the disk before the save counts as done.
-    if (::fsync(FHandle) != 0 || ::ftruncate(FHandle, static_cast<off_t>(Length)) != 0 ||
-        ::fsync(FHandle) != 0) {
-      throw EInOutError(errno, FTarget, "cannot write");
-    }
+    SyncFile(FHandle, FTarget);
+    TruncateFile(FHandle, Length, FTarget);
+    SyncFile(FHandle, FTarget);
     const int Handle = FHandle;
     FHandle = -1;
-    if (::close(Handle) != 0) throw EInOutError(errno, FTarget, "cannot close");
+    CloseFile(Handle, FTarget);
     FCommitted = true;
     return;
   }
 
-  if (::fsync(FHandle) != 0) throw EInOutError(errno, FTemporary, "cannot write");
+  SyncFile(FHandle, FTemporary);
   if (Lock != nullptr) Lock->LockSuccessor(FHandle);
   const int Handle = FHandle;
   FHandle = -1;
-  if (::close(Handle) != 0 || std::rename(FTemporary.c_str(), FTarget.c_str()) != 0) {
-    const int Error = errno;
+  try {
+    CloseFile(Handle, FTemporary);
+    RenameFile(FTemporary, FTarget);
+  } catch (const EInOutError &Error) {
     if (Lock != nullptr) Lock->DropSuccessor();
-    throw EInOutError(Error, FTarget, "cannot replace");
+    throw EInOutError(Error.ErrorCode(), FTarget, "cannot replace");
   }
   FCommitted = true;
   if (Lock != nullptr) Lock->AdoptSuccessor();
@@ -165,10 +164,13 @@ void TFileReplacement::Commit(std::uint64_t Length, TFileLock *Lock) {
   const std::string Directory = DirectoryOf(FTarget);
   const int DirectoryHandle = ::open(Directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (DirectoryHandle < 0) throw EInOutError(errno, Directory, "saved, but cannot sync");
-  const int Synced = ::fsync(DirectoryHandle);
-  const int Error = errno;
+  try {
+    SyncFile(DirectoryHandle, Directory);
+  } catch (const EInOutError &Error) {
+    ::close(DirectoryHandle);
+    throw EInOutError(Error.ErrorCode(), Directory, "saved, but cannot sync");
+  }
   ::close(DirectoryHandle);
-  if (Synced != 0) throw EInOutError(Error, Directory, "saved, but cannot sync");
 }
 
 }  // namespace quorsec

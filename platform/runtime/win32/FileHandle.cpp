@@ -1,10 +1,9 @@
-#include "platform/runtime/FileHandle.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/runtime/FileSystem.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/win32/SystemError.h"
 #include "platform/runtime/win32/WideText.h"
@@ -27,11 +26,13 @@ OVERLAPPED At(std::uint64_t Offset) {
 
 // Other processes may read, write, rename and delete the file while we hold it open: the lock,
 // not the sharing mode, is what keeps them in turn.
-TFileHandle OpenFile(const std::string &Path, TOpenAccess Access) {
+TFileHandle TFileSystem::OpenFile(const std::string &Path, TOpenAccess Access) {
   const DWORD Rights = Access == TOpenAccess::Read        ? GENERIC_READ
                        : Access == TOpenAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE
                                                           : GENERIC_WRITE;
-  const DWORD Disposition = Access == TOpenAccess::CreateOrTruncate ? CREATE_ALWAYS : OPEN_EXISTING;
+  const DWORD Disposition = Access == TOpenAccess::CreateOrTruncate ? CREATE_ALWAYS
+                            : Access == TOpenAccess::CreateNew      ? CREATE_NEW
+                                                                    : OPEN_EXISTING;
   const HANDLE Handle = ::CreateFileW(WideText(Path).c_str(), Rights,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, Disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -43,19 +44,20 @@ TFileHandle OpenFile(const std::string &Path, TOpenAccess Access) {
         (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       throw EInOutError(EISDIR, Path, "cannot open");
     }
-    throw EInOutError(ErrnoOf(Error), Path, "cannot open");
+    throw EInOutError(ErrnoOf(Error), Path,
+                      Access == TOpenAccess::CreateNew ? "cannot create" : "cannot open");
   }
   return Handle;
 }
 
-std::uint64_t FileSizeOf(TFileHandle Handle, const std::string &Path) {
+std::uint64_t TFileSystem::FileSizeOf(TFileHandle Handle, const std::string &Path) {
   LARGE_INTEGER Size{};
   if (!::GetFileSizeEx(Handle, &Size)) ThrowLastError(Path, "cannot read");
   return static_cast<std::uint64_t>(Size.QuadPart);
 }
 
-std::size_t ReadAt(TFileHandle Handle, std::uint8_t *Data, std::size_t Size, std::uint64_t Offset,
-                   const std::string &Path) {
+std::size_t TFileSystem::ReadAt(TFileHandle Handle, std::uint8_t *Data, std::size_t Size,
+                                std::uint64_t Offset, const std::string &Path) {
   OVERLAPPED Position = At(Offset);
   DWORD Got = 0;
   const auto Want = static_cast<DWORD>(std::min(Size, LargestTransfer));
@@ -66,8 +68,8 @@ std::size_t ReadAt(TFileHandle Handle, std::uint8_t *Data, std::size_t Size, std
   return Got;
 }
 
-void WriteAt(TFileHandle Handle, const std::uint8_t *Data, std::size_t Size, std::uint64_t Offset,
-             const std::string &Path) {
+void TFileSystem::WriteAt(TFileHandle Handle, const std::uint8_t *Data, std::size_t Size,
+                          std::uint64_t Offset, const std::string &Path) {
   while (Size > 0) {
     OVERLAPPED Position = At(Offset);
     DWORD Put = 0;
@@ -79,11 +81,11 @@ void WriteAt(TFileHandle Handle, const std::uint8_t *Data, std::size_t Size, std
   }
 }
 
-void SyncFile(TFileHandle Handle, const std::string &Path) {
+void TFileSystem::SyncFile(TFileHandle Handle, const std::string &Path) {
   if (!::FlushFileBuffers(Handle)) ThrowLastError(Path, "cannot write");
 }
 
-void TruncateFile(TFileHandle Handle, std::uint64_t Length, const std::string &Path) {
+void TFileSystem::TruncateFile(TFileHandle Handle, std::uint64_t Length, const std::string &Path) {
   FILE_END_OF_FILE_INFO End{};
   End.EndOfFile.QuadPart = static_cast<LONGLONG>(Length);
   if (!::SetFileInformationByHandle(Handle, FileEndOfFileInfo, &End, sizeof End)) {
@@ -91,7 +93,7 @@ void TruncateFile(TFileHandle Handle, std::uint64_t Length, const std::string &P
   }
 }
 
-TFileHandle DuplicateFile(TFileHandle Handle, const std::string &Path) {
+TFileHandle TFileSystem::DuplicateFile(TFileHandle Handle, const std::string &Path) {
   HANDLE Copy = nullptr;
   if (!::DuplicateHandle(::GetCurrentProcess(), Handle, ::GetCurrentProcess(), &Copy, 0, FALSE,
                          DUPLICATE_SAME_ACCESS)) {
@@ -100,8 +102,15 @@ TFileHandle DuplicateFile(TFileHandle Handle, const std::string &Path) {
   return Copy;
 }
 
-void CloseFile(TFileHandle Handle, const std::string &Path) {
+void TFileSystem::CloseFile(TFileHandle Handle, const std::string &Path) {
   if (!::CloseHandle(Handle)) ThrowLastError(Path, "cannot close");
+}
+
+void TFileSystem::RenameFile(const std::string &From, const std::string &To) {
+  if (!::MoveFileExW(WideText(From).c_str(), WideText(To).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ThrowLastError(To, "cannot replace");
+  }
 }
 
 void CloseFileQuietly(TFileHandle Handle) noexcept {

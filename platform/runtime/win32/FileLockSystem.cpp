@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/runtime/FileSystem.h"
 #include "platform/runtime/InOutError.h"
 #include "platform/runtime/win32/RequireRegular.h"
 #include "platform/runtime/win32/SystemError.h"
@@ -26,16 +27,6 @@ OVERLAPPED LockPosition() {
 }
 
 }  // namespace
-
-bool TryLock(TFileHandle Handle, TLockMode Mode, const std::string &Path) {
-  OVERLAPPED Position = LockPosition();
-  const DWORD Flags =
-      LOCKFILE_FAIL_IMMEDIATELY | (Mode == TLockMode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-  if (::LockFileEx(Handle, Flags, 0, 1, 0, &Position)) return true;
-  const DWORD Error = ::GetLastError();
-  if (Error == ERROR_LOCK_VIOLATION || Error == ERROR_IO_PENDING) return false;
-  throw EInOutError(ErrnoOf(Error), Path, "cannot lock");
-}
 
 void Unlock(TFileHandle Handle) noexcept {
   OVERLAPPED Position = LockPosition();
@@ -69,3 +60,17 @@ std::int64_t CurrentProcess() noexcept {
 }
 
 }  // namespace quorsec::FileLockSystem
+
+namespace quorsec {
+
+bool TFileSystem::TryLock(TFileHandle Handle, TLockMode Mode, const std::string &Path) {
+  OVERLAPPED Position = FileLockSystem::LockPosition();
+  const DWORD Flags =
+      LOCKFILE_FAIL_IMMEDIATELY | (Mode == TLockMode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  if (::LockFileEx(Handle, Flags, 0, 1, 0, &Position)) return true;
+  const DWORD Error = ::GetLastError();
+  if (Error == ERROR_LOCK_VIOLATION || Error == ERROR_IO_PENDING) return false;
+  throw EInOutError(ErrnoOf(Error), Path, "cannot lock");
+}
+
+}  // namespace quorsec
