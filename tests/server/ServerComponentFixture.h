@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "Quorsec/Quorsec.h"
@@ -14,6 +15,12 @@
 #include "tests/support/MessageRecorder.h"
 
 namespace quorsec {
+
+// A recorded message as a failing expectation shows it.
+inline void PrintTo(const TMessageRecorder::TMessage &Message, std::ostream *Out) {
+  *Out << (Message.Kind == TMessageKind::Confirmation ? "question " : "message ") << '"'
+       << Message.Text << '"';
+}
 
 class ServerComponentFixture : public ServerTest {
  protected:

@@ -270,7 +270,7 @@ TEST_F(ServerComponent, APlainUserChangesNothingThroughTheComponentOrTheStore) {
       {"give her group an action",
        [&] { Store->AddMember(TMembership::GroupActions, "Staff", "Save"); }},
       {"withdraw a grant",
-       [&] { Store->WithdrawRows(TMembership::UserActions, "Anna", {0}, {"File_&Open"}); }},
+       [&] { Store->WithdrawRows(TMembership::UserActions, "Anna", {1}, {"File_&Open"}); }},
       {"reset the administrator's password", [&] { Store->SetPassword("Manager", "mine"); }},
       {"delete the administrator", [&] { Store->DeleteName(TNameKind::User, "Manager"); }},
       {"delete an action", [&] { Store->DeleteName(TNameKind::Action, "Print"); }},
