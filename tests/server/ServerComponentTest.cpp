@@ -340,17 +340,6 @@ class ServerPolicy : public ServerComponent {
     Form.eNewPassword2->setText(New);
     QTest::mouseClick(Form.btnOk, Qt::LeftButton);
   }
-
-  // Every password, and the age rule, are Days old by the server's clock.
-  void PasswordsAreDaysOld(int Days) {
-    Owner().Exec(
-        "UPDATE quorsec.users SET password_changed = now() - make_interval(days => $1::int)",
-        {std::to_string(Days)});
-    Owner().Exec(
-        "UPDATE quorsec.settings SET switched_on = now() - make_interval(days => $1::int) "
-        "WHERE name = 'MaxPasswordAgeDays'",
-        {std::to_string(Days)});
-  }
 };
 
 TEST_F(ServerPolicy, RefusedLogonsLockTheUserOutAndTheMessageSaysUntilWhen) {

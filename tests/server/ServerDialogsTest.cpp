@@ -18,6 +18,8 @@
 #include "tests/server/ServerComponentFixture.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SetupDialogFixture.h"
+#include "tests/support/ShownUserWrites.h"
+#include "tests/support/UserFormShown.h"
 
 namespace quorsec {
 namespace {
@@ -26,12 +28,6 @@ using TMessages = std::vector<TMessageRecorder::TMessage>;
 
 TMessages Said(const std::string &Text, std::size_t Times = 1) {
   return TMessages(Times, {TMessageKind::Information, Text});
-}
-
-void SelectRowOf(QListWidget *List, const char *Text) {
-  const int Row = static_cast<int>(Items(List).indexOf(Text));
-  ASSERT_GE(Row, 0) << Text;
-  Select(List, {Row});
 }
 
 // Manager is logged on at the workstation.
@@ -47,7 +43,9 @@ class ServerDialogs : public ServerComponentFixture {
   std::string LastActor() { return Site().Audit("-infinity").back().Actor; }
 };
 
-class ServerUserDialog : public ServerDialogs {
+// A setup dialog's form, shown to Manager: its handlers are driven one by one.
+template <class TForm>
+class ServerSetupForm : public ServerDialogs {
  protected:
   void SetUp() override {
     ServerDialogs::SetUp();
@@ -56,24 +54,18 @@ class ServerUserDialog : public ServerDialogs {
     Form.FormShow();
   }
 
+  TForm Form;
+};
+
+class ServerUserDialog : public ServerSetupForm<TfrmDefineUser> {
+ protected:
   void Change(const char *Text) {
     Form.cbUserList->setEditText(Text);
     Form.cbUserListChange();
   }
 
-  struct TShown {
-    QString Password;
-    bool Admin;
-    QStringList Groups, Actions, OtherGroups, OtherActions;
-    bool operator==(const TShown &) const = default;
-  };
-  TShown Shown() const {
-    return {
-        Form.ePassword->text(), Form.cbIsAdmin->isChecked(),     Items(Form.lbGroups),
-        Items(Form.lbActions),  Items(Form.lbNotSelectedGroups), Items(Form.lbNotSelectedActions)};
-  }
-
-  TfrmDefineUser Form;
+  using TShown = TUserFormShown;
+  TShown Shown() const { return ShownBy(Form); }
 };
 
 TEST_F(ServerUserDialog, LoadingShowsTheUserButNoPassword) {
@@ -232,21 +224,11 @@ TEST_F(ServerDialogs, AUserDeletedByAnotherAdministratorGetsNothingAndComesBackE
     OtherAdministrator()->DeleteName(TNameKind::User, "eve");
     const std::string Before = Everything();
 
-    QTest::mouseClick(Shown.cbIsAdmin, Qt::LeftButton);  // "Is Administrator?"
-    SelectRowOf(Shown.lbNotSelectedGroups, "Sales");     // dragged into "Member Of"
-    Shown.lbGroupsDragDrop(Shown.lbNotSelectedGroups);
-    SelectRowOf(Shown.lbNotSelectedActions, "Print");
-    Shown.lbActionsDragDrop(Shown.lbNotSelectedActions);
-    QTest::keyClicks(Shown.ePassword, "taken over");
-    QTest::mouseClick(Shown.btnChangePassword, Qt::LeftButton);
+    WriteEverythingForShownUser(Shown, "Sales", "Print");
 
     EXPECT_EQ(Everything(), Before);
     EXPECT_EQ(Messages.Messages(), Said("User \"eve\" no longer exists.", 4));
-    // Shown again: eve is no longer offered, and the controls show her as nothing.
-    EXPECT_FALSE(Items(Shown.cbUserList).contains("eve"));
-    EXPECT_FALSE(Shown.cbIsAdmin->isChecked());
-    EXPECT_EQ(Items(Shown.lbGroups), QStringList{});
-    EXPECT_EQ(Items(Shown.lbActions), QStringList{});
+    ExpectNoLongerShown(Shown, "eve");
 
     Shown.cbUserListExit();  // "Add user "eve" to user list?" Yes
     EXPECT_TRUE(Items(Shown.cbUserList).contains("eve"));
@@ -295,21 +277,12 @@ TEST_F(ServerDialogs, AGroupOrActionDeletedByAnotherAdministratorIsSaidAndShownA
   EXPECT_EQ(Site().Members(TMembership::GroupActions, "Ops"), TStrings{});
 }
 
-class ServerGroupDialog : public ServerDialogs {
+class ServerGroupDialog : public ServerSetupForm<TfrmDefineGroups> {
  protected:
-  void SetUp() override {
-    ServerDialogs::SetUp();
-    if (IsSkipped()) return;
-    Form.Security = &Security;
-    Form.FormShow();
-  }
-
   void Change(const char *Text) {
     Form.cbGroupList->setEditText(Text);
     Form.cbGroupListChange();
   }
-
-  TfrmDefineGroups Form;
 };
 
 TEST_F(ServerGroupDialog, AGroupInUseStaysAndAnUnusedOneGoes) {
