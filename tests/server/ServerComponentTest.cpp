@@ -16,6 +16,7 @@
 
 #include "dialogs/Actndef/Actndef.h"
 #include "dialogs/Chngpsw/Chngpsw.h"
+#include "dialogs/Lgndlg/Lgndlg.h"
 #include "dialogs/Usrdef/Usrdef.h"
 #include "dialogs/grpdef/grpdef.h"
 #include "platform/runtime/DateTime.h"
@@ -183,6 +184,33 @@ TEST_F(ServerComponent, TheAccessTestAndTheMarkerAreTheServersAnswers) {
   ASSERT_TRUE(Security.LogonEx("Manager", "boss"));
   EXPECT_TRUE(Security.IsAdministrator());
   EXPECT_FALSE(Security.TestAccess("File_&Open"));  // the marker grants no action
+}
+
+// The logon dialog asks again after a refusal; whoever logged on before it keeps no right to
+// change anything through this component once somebody else has logged on.
+TEST_F(ServerComponent, TheLogonDialogRetriesAndTheNewUserAloneHoldsTheSession) {
+  ASSERT_TRUE(Security.LogonEx("Manager", "boss"));
+  TMessages SaidInDialog;
+  TModalScript Script([&](QDialog &Dialog) {
+    TfrmLogon &Form = ModalAs<TfrmLogon>(Dialog);
+    Form.eUserName->setText("Anna");
+    Form.ePassword->setText("wrong");
+    QTest::mouseClick(Form.btnOk, Qt::LeftButton);
+    EXPECT_TRUE(Form.isVisible());
+    SaidInDialog = Messages.Messages();
+    Form.ePassword->setText("pw");
+    QTest::mouseClick(Form.btnOk, Qt::LeftButton);
+  });
+  QSignalSpy Changed(&Security, &TQuorSecurity::UserChanged);
+  EXPECT_TRUE(Security.LogOn());
+  ASSERT_TRUE(Script.Ran());
+  EXPECT_EQ(SaidInDialog, Said("Password Incorrect\xFE"));
+  EXPECT_EQ(Security.UserName(), "Anna");
+  EXPECT_TRUE(Security.Active());
+  EXPECT_EQ(Changed.count(), 1);
+  const std::string Before = Everything();
+  EXPECT_THROW(Security.SecurityStore()->SetAdministrator("Anna", true), ESecurityRefused);
+  EXPECT_EQ(Everything(), Before);
 }
 
 class ServerGuard : public ServerComponent {
