@@ -41,6 +41,14 @@ TMessages Said(const std::string &Text) {
   return {{TMessageKind::Information, Text}};
 }
 
+// Types into the change-password dialog and presses OK.
+void ChangeIn(TfrmChangePasswd &Form, const char *Old, const char *New1, const char *New2) {
+  Form.eOldPassword->setText(Old);
+  Form.eNewPassword1->setText(New1);
+  Form.eNewPassword2->setText(New2);
+  QTest::mouseClick(Form.btnOk, Qt::LeftButton);
+}
+
 class ServerComponent : public ServerComponentFixture {
  protected:
   // The last logon of User as the server keeps it, in the component's days.
@@ -213,6 +221,26 @@ TEST_F(ServerComponent, TheLogonDialogRetriesAndTheNewUserAloneHoldsTheSession) 
   EXPECT_EQ(Everything(), Before);
 }
 
+// A plain user changes her own password: the server checks the old one, no session needed.
+TEST_F(ServerComponent, TheOwnPasswordIsChangedInTheDialogAfterItsRefusals) {
+  ASSERT_TRUE(Security.LogonEx("Anna", "pw"));
+  TModalScript Script([this](QDialog &Dialog) {
+    TfrmChangePasswd &Form = ModalAs<TfrmChangePasswd>(Dialog);
+    ChangeIn(Form, "wrong", "new", "newer");  // both wrong: only the mismatch is said
+    ChangeIn(Form, "wrong", "new", "new");
+    EXPECT_TRUE(Form.isVisible());
+    EXPECT_EQ(Messages.Messages(),
+              (TMessages{{TMessageKind::Information, "Passwords Do Not Match."},
+                         {TMessageKind::Information, "Password Incorrect\xFE"}}));
+    EXPECT_TRUE(Accepts("Anna", "pw"));
+    ChangeIn(Form, "pw", "new", "new");
+    EXPECT_FALSE(Form.isVisible());
+  });
+  EXPECT_TRUE(Security.ChangePassword());
+  EXPECT_TRUE(Accepts("Anna", "new"));
+  EXPECT_FALSE(Accepts("Anna", "pw"));
+}
+
 class ServerGuard : public ServerComponent {
  protected:
   void SetUp() override {
@@ -360,15 +388,7 @@ TEST_F(ServerComponent, OnlyAnAdministratorOpensTheUserAndGroupSetup) {
   EXPECT_TRUE(Messages.Messages().empty());
 }
 
-class ServerPolicy : public ServerComponent {
- protected:
-  void ChangeIn(TfrmChangePasswd &Form, const char *Old, const char *New) {
-    Form.eOldPassword->setText(Old);
-    Form.eNewPassword1->setText(New);
-    Form.eNewPassword2->setText(New);
-    QTest::mouseClick(Form.btnOk, Qt::LeftButton);
-  }
-};
+using ServerPolicy = ServerComponent;
 
 TEST_F(ServerPolicy, RefusedLogonsLockTheUserOutAndTheMessageSaysUntilWhen) {
   const TRunResult Set =
@@ -396,8 +416,9 @@ TEST_F(ServerPolicy, RefusedLogonsLockTheUserOutAndTheMessageSaysUntilWhen) {
 TEST_F(ServerPolicy, AnExpiredPasswordIsChangedInTheDialogAndTheLogonCompletes) {
   Site().SetSetting("MaxPasswordAgeDays", "30");
   PasswordsAreDaysOld(31);
-  TModalScript Change(
-      [&](QDialog &Dialog) { ChangeIn(ModalAs<TfrmChangePasswd>(Dialog), "pw", "fresh"); });
+  TModalScript Change([&](QDialog &Dialog) {
+    ChangeIn(ModalAs<TfrmChangePasswd>(Dialog), "pw", "fresh", "fresh");
+  });
   EXPECT_TRUE(Security.LogonEx("Anna", "pw"));
   EXPECT_TRUE(Change.Ran());
   EXPECT_TRUE(Security.Active());
