@@ -62,7 +62,8 @@ class ServerComponent : public ServerComponentFixture {
 
   // Ends every connection of the workstation's role, as a restarted server or an operator does.
   void DropWorkstationConnections() {
-    Owner().Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = $1",
+    // Waits up to 5 s for each to end, so that no query slips in before it does.
+    Owner().Exec("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE usename = $1",
                  {ClientRole()});
   }
 
