@@ -96,8 +96,8 @@ class TSecurityStore {
   // Appends Members, as they are, to Holder's member list.
   virtual void GrantMembers(TMembership Membership, const std::string &Holder,
                             const TStrings &Members) = 0;
-  // Withdraws the entries at Rows of Holder's member list as Shown showed it, where the list still
-  // holds what was shown there.
+  // Withdraws the entries at Rows (counted from 1) of Holder's member list as Shown showed it,
+  // where the list still holds what was shown there.
   virtual void WithdrawRows(TMembership Membership, const std::string &Holder,
                             const std::vector<int> &Rows, const TStrings &Shown) = 0;
   // An administrator's reset: no old password is asked.

@@ -201,19 +201,31 @@ void TServerStore::WithdrawRows(TMembership Membership, const std::string &Holde
   const TStrings Held = this->Members(Membership, Holder);
   const std::unordered_set<std::string> Still(Held.begin(), Held.end());
   InOneTransaction(FConnection, [&] {
+    // Rows count from 1, as a data file's keys do.
     for (const int Row : Rows) {
-      if (Row < 0 || static_cast<std::size_t>(Row) >= Shown.size()) continue;
-      if (Still.count(Shown[Row]) > 0) RemoveMember(Membership, Holder, Shown[Row]);
+      if (Row < 1 || static_cast<std::size_t>(Row) > Shown.size()) continue;
+      const std::string &Member = Shown[static_cast<std::size_t>(Row) - 1];
+      if (Still.count(Member) > 0) RemoveMember(Membership, Holder, Member);
     }
   });
 }
 
 void TServerStore::SetPassword(const std::string &UserName, const std::string &Password) {
-  FConnection.Exec(Sql::SetPassword, {FSessionToken, UserName, Password});
+  try {
+    FConnection.Exec(Sql::SetPassword, {FSessionToken, UserName, Password});
+  } catch (const ESecurityRefused &Refusal) {
+    RethrowMissingAsNoLongerListed(Refusal, TNameKind::User, UserName);
+    throw;
+  }
 }
 
 void TServerStore::SetAdministrator(const std::string &UserName, bool Administrator) {
-  FConnection.Exec(Sql::SetAdministrator, {FSessionToken, UserName, BoolParam(Administrator)});
+  try {
+    FConnection.Exec(Sql::SetAdministrator, {FSessionToken, UserName, BoolParam(Administrator)});
+  } catch (const ESecurityRefused &Refusal) {
+    RethrowMissingAsNoLongerListed(Refusal, TNameKind::User, UserName);
+    throw;
+  }
 }
 
 bool TServerStore::SeedAdministratorIfNoUsers() {

@@ -14,6 +14,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SetupDialogFixture.h"
+#include "tests/support/ShownUserWrites.h"
 
 using namespace quorsec;
 
@@ -42,12 +43,6 @@ class StaleDialog : public SetupDialogFixture {
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
   }
 
-  static void SelectRowOf(QListWidget *List, const char *Text) {
-    const int Row = static_cast<int>(Items(List).indexOf(Text));
-    ASSERT_GE(Row, 0) << Text;
-    Select(List, {Row});
-  }
-
   TMessages Said(const std::string &Text, std::size_t Times) const {
     return TMessages(Times, {TMessageKind::Information, Text});
   }
@@ -63,21 +58,11 @@ TEST_F(StaleDialog, AUserDeletedElsewhereGetsNothingFromAnOpenUserSetupAndComesB
     OtherAdministrator({"delete-user", "eve"});
     const auto Bytes = ReadBytes(DataFile());
 
-    QTest::mouseClick(Shown.cbIsAdmin, Qt::LeftButton);  // "Is Administrator?"
-    SelectRowOf(Shown.lbNotSelectedGroups, "Admins");    // dragged into "Member Of"
-    Shown.lbGroupsDragDrop(Shown.lbNotSelectedGroups);
-    SelectRowOf(Shown.lbNotSelectedActions, "Print");
-    Shown.lbActionsDragDrop(Shown.lbNotSelectedActions);
-    Shown.ePassword->setText("taken over");
-    QTest::mouseClick(Shown.btnChangePassword, Qt::LeftButton);
+    WriteEverythingForShownUser(Shown, "Admins", "Print");
 
     EXPECT_EQ(ReadBytes(DataFile()), Bytes);
     EXPECT_EQ(Messages.Messages(), Said("User \"eve\" no longer exists.", 4));
-    // Shown again: eve is no longer offered, and the controls show her as nothing.
-    EXPECT_FALSE(Items(Shown.cbUserList).contains("eve"));
-    EXPECT_FALSE(Shown.cbIsAdmin->isChecked());
-    EXPECT_EQ(Items(Shown.lbGroups), QStringList{});
-    EXPECT_EQ(Items(Shown.lbActions), QStringList{});
+    ExpectNoLongerShown(Shown, "eve");
 
     Shown.cbUserListExit();  // "Add user "eve" to user list?" Yes
     EXPECT_TRUE(Items(Shown.cbUserList).contains("eve"));

@@ -13,6 +13,7 @@
 #include "schema/SecurityRules.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/SetupDialogFixture.h"
+#include "tests/support/UserFormShown.h"
 
 using namespace quorsec;
 
@@ -40,18 +41,8 @@ class UserDialog : public SetupDialogFixture {
     Form.cbUserListChange();
   }
 
-  // What the four lists and the two boxes show, for comparing whole states.
-  struct TShown {
-    QString Password;
-    bool Admin;
-    QStringList Groups, Actions, OtherGroups, OtherActions;
-    bool operator==(const TShown &) const = default;
-  };
-  TShown Shown() const {
-    return {
-        Form.ePassword->text(), Form.cbIsAdmin->isChecked(),     Items(Form.lbGroups),
-        Items(Form.lbActions),  Items(Form.lbNotSelectedGroups), Items(Form.lbNotSelectedActions)};
-  }
+  using TShown = TUserFormShown;
+  TShown Shown() const { return ShownBy(Form); }
 
   TfrmDefineUser Form;
 };

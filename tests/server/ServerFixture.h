@@ -90,6 +90,17 @@ class ServerTest : public ::testing::Test {
   }
   std::string ClientUri() { return UriFor(ClientRole(), "clerk", FDatabase); }
 
+  // Every password, and the age rule, are Days old by the server's clock.
+  void PasswordsAreDaysOld(int Days) {
+    Owner().Exec(
+        "UPDATE quorsec.users SET password_changed = now() - make_interval(days => $1::int)",
+        {std::to_string(Days)});
+    Owner().Exec(
+        "UPDATE quorsec.settings SET switched_on = now() - make_interval(days => $1::int) "
+        "WHERE name = 'MaxPasswordAgeDays'",
+        {std::to_string(Days)});
+  }
+
   TPgConnection &Owner() { return *FOwner; }
   const std::string &Database() const { return FDatabase; }
   const TServerAddress &Address() const { return FAddress; }

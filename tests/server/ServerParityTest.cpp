@@ -92,6 +92,12 @@ TStep ByAdmin(TChange Change) {
 
 TEST_F(ServerParityTest, FileAndServerDoAndRefuseAlike) {
   TTempDir Scratch;
+  {
+    // A data file without users: a logon never creates a missing one.
+    TEIniFile Site(Scratch.File("site.dat"), "key");
+    Site.WriteString("Main", "Users", "0");
+    Site.Release();
+  }
   TFileSecurityStore FileAdmin(Scratch.File("site.dat"), "key");
   TFileSecurityStore FileDesk(Scratch.File("site.dat"), "key");
   TServerStore ServerAdmin(OwnerUri());
@@ -165,7 +171,7 @@ TEST_F(ServerParityTest, FileAndServerDoAndRefuseAlike) {
        AtDesk([](TSecurityStore &S) { return Text(S.MayPerform("ann", "print")); }), "false"},
       {"delete staff", ByAdmin([](TSecurityStore &S) { S.DeleteName(K::Group, "staff"); }), "done"},
       {"delete staff again", ByAdmin([](TSecurityStore &S) { S.DeleteName(K::Group, "staff"); }),
-       "refused: no group staff"},
+       "refused: Group \"staff\" no longer exists."},
       {"logon ann", AtDesk([](TSecurityStore &S) { return Text(S.LogOn("ann", "pw")); }),
        "accepted 1"},
       {"logon ann, wrong", AtDesk([](TSecurityStore &S) { return Text(S.LogOn("ann", "PW")); }),
@@ -182,7 +188,10 @@ TEST_F(ServerParityTest, FileAndServerDoAndRefuseAlike) {
        "accepted 2"},
       {"reset", ByAdmin([](TSecurityStore &S) { S.SetPassword("ann", "reset"); }), "done"},
       {"reset nobody", ByAdmin([](TSecurityStore &S) { S.SetPassword("bob", "x"); }),
-       "refused: no user bob"},
+       "refused: User \"bob\" no longer exists."},
+      {"make nobody administrator",
+       ByAdmin([](TSecurityStore &S) { S.SetAdministrator("bob", true); }),
+       "refused: User \"bob\" no longer exists."},
       {"logon, reset", AtDesk([](TSecurityStore &S) { return Text(S.LogOn("ann", "reset")); }),
        "accepted 3"},
       {"not administrator",
@@ -191,6 +200,15 @@ TEST_F(ServerParityTest, FileAndServerDoAndRefuseAlike) {
        "done"},
       {"administrator", AtDesk([](TSecurityStore &S) { return Text(S.IsAdministrator("ann")); }),
        "true"},
+      {"grant print",
+       ByAdmin([](TSecurityStore &S) { S.AddMember(M::UserActions, "ann", "print"); }), "done"},
+      // Rows count from 1, as the dialogs hand them over.
+      {"withdraw the first row shown", ByAdmin([](TSecurityStore &S) {
+         S.WithdrawRows(M::UserActions, "ann", {1}, {"open", "print"});
+       }),
+       "done"},
+      {"the second row stays",
+       AtDesk([](TSecurityStore &S) { return Text(S.Members(M::UserActions, "ann")); }), "print;"},
       {"delete ann", ByAdmin([](TSecurityStore &S) { S.DeleteName(K::User, "ann"); }), "done"},
       {"users at last", AtDesk([](TSecurityStore &S) { return Text(S.Names(K::User)); }),
        "Manager;"},
@@ -200,7 +218,9 @@ TEST_F(ServerParityTest, FileAndServerDoAndRefuseAlike) {
        [](THome &H) {
          const std::optional<std::int64_t> Before = H.Desk.ChangeSerial();
          H.Admin.AddName(K::Action, "close");
-         return Text(H.Desk.ChangeSerial() != Before);
+         // A file changed this recently vouches for no serial: a poller reads it again.
+         const std::optional<std::int64_t> After = H.Desk.ChangeSerial();
+         return Text(!After || After != Before);
        },
        "true"},
   };

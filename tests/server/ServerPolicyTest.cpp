@@ -57,17 +57,6 @@ class ServerPolicyTest : public ServerTest {
     return Events;
   }
 
-  // Every password, and the age rule, are Days old by the server's clock.
-  void PasswordsAreDaysOld(int Days) {
-    Owner().Exec(
-        "UPDATE quorsec.users SET password_changed = now() - make_interval(days => $1::int)",
-        {std::to_string(Days)});
-    Owner().Exec(
-        "UPDATE quorsec.settings SET switched_on = now() - make_interval(days => $1::int) "
-        "WHERE name = 'MaxPasswordAgeDays'",
-        {std::to_string(Days)});
-  }
-
   double ServerEpoch() {
     return std::stod(Owner().Exec("SELECT extract(epoch FROM now())").Text(0, 0));
   }

@@ -39,6 +39,13 @@ inline void Select(QListWidget *List, std::initializer_list<int> Rows) {
   for (int Row : Rows) List->item(Row)->setSelected(true);
 }
 
+// Selects the row that shows Text.
+inline void SelectRowOf(QListWidget *List, const QString &Text) {
+  const int Row = static_cast<int>(Items(List).indexOf(Text));
+  ASSERT_GE(Row, 0) << Text.toStdString();
+  Select(List, {Row});
+}
+
 class SetupDialogFixture : public SecurityFixture {
  protected:
   using TMessages = std::vector<TMessageRecorder::TMessage>;
