@@ -1,6 +1,6 @@
 #pragma once
 // The file and lock calls that a data file's load, save, undo journal and lock make, behind one
-// small interface (as LevelDB's Env). The class itself is the system's implementation and the one
+// small interface. The class itself is the system's implementation and the one
 // in use by default; a test derives from it, makes a chosen call fail, and puts it in place for a
 // scope with TFileSystemScope, so that the saves of the component and the dialogs can be walked
 // through their failures inside the test's own process.
