@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 runs="${2:-30}"
+# As root every throwaway cluster is 15/regress: runs on one machine take turns.
+exec 9>"${TMPDIR:-/tmp}/quorsec-test-server.lock"
+flock 9
 pg_virtualenv bash -c '
   set -euo pipefail
   python3 bench/server-whole-process.py "$1/bin/quorsec-admin" "$2"

@@ -38,6 +38,9 @@ cmake --build build -j"$(nproc)"
 
 if $server; then
   # pg_virtualenv (postgresql-common) starts the cluster, runs the demo in it and drops it.
+  # As root every throwaway cluster is 15/regress: runs on one machine take turns.
+  exec 9>"${TMPDIR:-/tmp}/quorsec-test-server.lock"
+  flock 9
   exec pg_virtualenv bash scripts/demo-on-server.sh
 fi
 
