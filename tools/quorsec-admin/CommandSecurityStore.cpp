@@ -1,6 +1,5 @@
 #include "tools/quorsec-admin/CommandSecurityStore.h"
 
-#include "schema/DataFile.h"
 #include "schema/FileSecurityStore.h"
 #include "schema/ServerUriPrefix.h"
 #include "tools/quorsec-admin/CommandStore.h"
@@ -13,11 +12,8 @@ std::unique_ptr<TSecurityStore> CommandSecurityStore(const TCommandLine &Line,
   if (auto Server = ServerStoreFor(Line.Operands.front())) return Server;
   const std::string Path = Missing == TMissingFile::Refused ? ExistingDataFile(Line)
                                                             : DataFilePath(Line.Operands.front());
-  auto Open = [Path, Key = Line.FileKey, LockWait = Line.LockWait](TStoreAccess Access) {
-    TEIniFile Store = OpenDataFile(Path, Key, {.Access = Access, .LockWait = LockWait});
-    RefuseWrongKey(Store);
-    return Store;
-  };
+  // Line outlives the store, which lives for the one command.
+  auto Open = [&Line](TStoreAccess Access) { return OpenCommandStore(Line, Access); };
   return std::make_unique<TFileSecurityStore>(
       Path, std::move(Open), TFileStoreOptions{.Policy = PolicyFrom(Line), .MarkNewUsers = true});
 }
