@@ -169,8 +169,8 @@ void TFileSecurityStore::AddUser(const std::string &UserName, const std::string 
                                  bool Administrator) {
   WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     RequireNew(Store, TNameKind::User, UserName);
-    if (Administrator) {
-      quorsec::AddUser(Store, UserName, Password, true, FOptions.Policy);
+    if (Administrator || FOptions.MarkNewUsers) {
+      quorsec::AddUser(Store, UserName, Password, Administrator, FOptions.Policy);
     } else {
       AddUserWithPassword(Store, UserName, Password, FOptions.Policy);
     }
@@ -198,12 +198,13 @@ void TFileSecurityStore::AddMissingNames(TNameKind Kind, const TStrings &Names) 
 
 void TFileSecurityStore::DeleteName(TNameKind Kind, const std::string &Name) {
   WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
-    RequireStillListed(Store, ListOf(Kind), Name);
+    // A user's list that still names an unlisted group is said first: deleting cannot mend it.
     if (Kind == TNameKind::Group) {
       if (const auto User = FirstMemberOfGroup(Store, Name)) {
         throw EGroupInUse("group " + Name + " is in use: user " + *User + " is in it");
       }
     }
+    RequireStillListed(Store, ListOf(Kind), Name);
     DeleteFromMasterList(Store, ListOf(Kind), Name);
   });
 }
@@ -225,6 +226,8 @@ void TFileSecurityStore::AddMember(TMembership Membership, const std::string &Ho
 void TFileSecurityStore::RemoveMember(TMembership Membership, const std::string &Holder,
                                       const std::string &Member) {
   WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
+    // A deleted user's or group's section is no one's to edit.
+    RequireListed(Store, HolderKind(Membership), Holder);
     if (WithdrawFromMemberList(Store, MemberSection(Membership, Holder),
                                ListOf(MemberKind(Membership)), {Member}) == 0) {
       throw ESecurityRefused(Describe(Membership, Holder, Member, " is not listed for "));

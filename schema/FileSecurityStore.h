@@ -17,6 +17,9 @@ struct TFileStoreOptions {
   // Applied to logons and to every password stored.
   TAccountPolicy Policy;
   TClock Clock = Now;
+  // Whether a user added as no administrator gets the marker that says so, as quorsec-admin
+  // writes it; the user setup dialog writes none.
+  bool MarkNewUsers = false;
 };
 
 class TFileSecurityStore final : public TSecurityStore {
@@ -49,7 +52,7 @@ class TFileSecurityStore final : public TSecurityStore {
   TMemberView MemberView(TMembership Membership, const std::string &Holder) override;
   TUserView UserView(const std::string &UserName) override;
   // An administrator is added with the marker set; anybody else without the entry, as the user
-  // setup dialog adds users.
+  // setup dialog adds users, unless Options.MarkNewUsers.
   void AddUser(const std::string &UserName, const std::string &Password,
                bool Administrator) override;
   void AddName(TNameKind Kind, const std::string &Name) override;

@@ -68,5 +68,65 @@ TEST_F(FileSecurityStoreTest, ChangesAreTheSchemasEntries) {
   Store.Release();
 }
 
+// Entries left under names the master lists no longer hold, as a hand edit leaves them: the
+// store refuses to work on them and writes nothing.
+TEST_F(FileSecurityStoreTest, LeftoversOfUnlistedNamesAreRefusedAndLeftAlone) {
+  TEIniFile Edit = OpenDataFile(FPath, "key");
+  Edit.WriteString(Schema::UserSection("ghost"), "Actions", "1");
+  Edit.WriteString(Schema::UserSection("ghost"), "Action1", "print");
+  Edit.WriteString(Schema::MainSection, Lists::Groups.CountKey, "0");  // ann still names staff
+  Edit.Release();
+  const struct {
+    const char *What;
+    std::function<void(TSecurityStore &)> Change;
+    std::string Says;
+  } Cases[] = {
+      {"withdraw from an unlisted user",
+       [](TSecurityStore &S) { S.RemoveMember(TMembership::UserActions, "ghost", "print"); },
+       "no user ghost"},
+      {"delete an unlisted group a user names",
+       [](TSecurityStore &S) { S.DeleteName(TNameKind::Group, "staff"); },
+       "group staff is in use: user ann is in it"},
+  };
+  const std::vector<std::uint8_t> Before = ReadBytes(FPath);
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    try {
+      Case.Change(FStore);
+      ADD_FAILURE() << "not refused";
+    } catch (const ESecurityRefused &Error) {
+      EXPECT_EQ(Error.what(), Case.Says);
+    }
+    EXPECT_EQ(ReadBytes(FPath), Before);
+  }
+}
+
+// The user setup dialog adds a user without the marker; quorsec-admin has always written it.
+TEST_F(FileSecurityStoreTest, MarkNewUsersWritesTheNoAdministratorMarker) {
+  const struct {
+    bool MarkNewUsers;
+    bool Administrator;
+    std::string Marker;
+  } Cases[] = {
+      {false, false, ""},
+      {false, true, Schema::AdministratorMarker},
+      {true, false, Schema::NotAdministratorMarker},
+      {true, true, Schema::AdministratorMarker},
+  };
+  for (const auto &Case : Cases) {
+    SCOPED_TRACE(std::to_string(Case.MarkNewUsers) + std::to_string(Case.Administrator));
+    TFileSecurityStore Store(FPath, "key", {.Policy = {}, .MarkNewUsers = Case.MarkNewUsers});
+    Store.AddUser("new", "pw", Case.Administrator);
+    TEIniFile Read = OpenDataFile(FPath, "key", {.Access = TStoreAccess::Read});
+    std::string Marker;
+    const bool Written =
+        Read.ItemExistInSection(Schema::DefUserKey, Schema::UserSection("new"), Marker);
+    EXPECT_EQ(Written, !Case.Marker.empty());
+    EXPECT_EQ(Marker, Case.Marker);
+    Read.Release();
+    Store.DeleteName(TNameKind::User, "new");
+  }
+}
+
 }  // namespace
 }  // namespace quorsec

@@ -12,7 +12,8 @@ std::span<const TCommand> MemberCommands();  // grant, revoke, join, leave, allo
 std::span<const TCommand> LogonCommands();   // seed, passwd, logon, test-access, unlock, rehash
 std::span<const TCommand> RepairCommands();  // check, repair
 std::span<const TCommand> ServerAdminCommands();  // server-init, server-set, audit, import
-// The commands above, by name, for a FILE operand that is a server URI.
+// What a server answers its own way (unlock, rehash, the record commands), by name, for a FILE
+// operand that is a server URI.
 std::span<const TCommand> ServerCommands();
 
 }  // namespace quorsec

@@ -15,4 +15,11 @@ void RefuseWrongKey(const TEIniFile &Store) {
   if (ReadUnderWrongKey(Store)) throw EFileError(WrongFileKeyMessage + " (wrong --key?)");
 }
 
+TEIniFile OpenCommandStore(const TCommandLine &Line, TStoreAccess Access) {
+  TEIniFile Store = OpenDataFile(DataFilePath(Line.Operands.front()), Line.FileKey,
+                                 {.Access = Access, .LockWait = Line.LockWait});
+  RefuseWrongKey(Store);
+  return Store;
+}
+
 }  // namespace quorsec

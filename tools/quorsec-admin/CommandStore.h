@@ -3,7 +3,6 @@
 // names, under the command line's file key and lock wait, handed to the command's work and
 // released when the work returns (schema/StoreWork.h).
 
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -19,14 +18,14 @@ std::string ExistingDataFile(const TCommandLine &Line);
 // silent "not found" would hide the mistyped key.
 void RefuseWrongKey(const TEIniFile &Store);
 
-// Work on the store of the first operand, opened for Access, after RefuseWrongKey.
+// The store of the first operand, opened for Access under the command line's file key and lock
+// wait; refused with RefuseWrongKey.
+TEIniFile OpenCommandStore(const TCommandLine &Line, TStoreAccess Access);
+
+// Work on the store of the first operand, opened for Access (OpenCommandStore).
 template <TStoreAccess Access, class TWork>
 auto WorkOnCommandStore(const TCommandLine &Line, TWork &&Work) {
-  return WorkOnDataFile<Access>(DataFilePath(Line.Operands.front()), Line.FileKey,
-                                {.LockWait = Line.LockWait}, [&Work](auto &Store) {
-                                  RefuseWrongKey(Store);
-                                  return std::invoke(std::forward<TWork>(Work), Store);
-                                });
+  return WorkOnStore<Access>(OpenCommandStore(Line, Access), std::forward<TWork>(Work));
 }
 
 // For a command that only reads: Work(const TEIniFile &) on a store opened for reading, so that

@@ -1,14 +1,17 @@
-// seed, passwd, logon, test-access, unlock and rehash: the security rules, run from the shell.
+// seed, passwd, logon, test-access, unlock and rehash: the security rules, run from the shell;
+// the first four on a data file or a server alike.
 
 #include <filesystem>
 #include <optional>
 
 #include "schema/LostUserList.h"
+#include "schema/NumberedList.h"
 #include "schema/SchemaNames.h"
 #include "schema/SecurityRules.h"
+#include "schema/ServerUriPrefix.h"
 #include "tools/quorsec-admin/AdminCommands.h"
+#include "tools/quorsec-admin/CommandSecurityStore.h"
 #include "tools/quorsec-admin/LogonReply.h"
-#include "tools/quorsec-admin/MasterLists.h"
 #include "tools/quorsec-admin/OperandChecks.h"
 #include "tools/quorsec-admin/RepairBackup.h"
 
@@ -18,52 +21,54 @@ namespace {
 
 void Seed(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
-  ModifyStore(Line, [](TEIniFile &Store) {
+  bool Seeded = false;
+  try {
+    Seeded = CommandSecurityStore(Line)->SeedAdministratorIfNoUsers();
+  } catch (const EUserListLost &) {
     // Seeded, a damaged file would get an administrator without a password beside its users.
-    if (UserListLost(Store)) throw ERefused("the file holds " + LostUserListReason);
-    if (!SeedAdministratorIfNoUsers(Store)) throw ERefused("the file has a user list already");
-  });
+    throw ERefused("the file holds " + LostUserListReason);
+  }
+  if (!Seeded) {
+    throw ERefused(IsServerUri(Line.Operands.front()) ? "the server holds users already"
+                                                      : "the file has a user list already");
+  }
 }
 
 // An administrator's reset: a forgotten password cannot be given as the old one.
 void Passwd(const TCommandLine &Line, std::ostream &) {
-  CheckExtraOptions(Line, {.Password = true, .Hash = true});
-  const std::string &Name = NameOperand(Line, 1, "user name");
+  CheckExtraOptions(Line, OnItsHome(Line, {.Password = true, .Hash = true}));
+  const std::string &Name = NameOperand(Line, 1, NameOf(TNameKind::User));
   const std::string Password = NewPasswordOperand(Line);  // before the store opens, as add-user
-  ModifyStore(Line, [&](TEIniFile &Store) {
-    RequireListed(Store, UserList, Name);
-    SetUserPassword(Store, Name, Password, PolicyFrom(Line));
-  });
+  ForListed(TNameKind::User, Name,
+            [&] { CommandSecurityStore(Line)->SetPassword(Name, Password); });
 }
 
 void Logon(const TCommandLine &Line, std::ostream &Out) {
-  CheckExtraOptions(Line, {.Password = true, .Hash = true, .Lockout = true});
-  const std::string &Name = NameOperand(Line, 1, "user name");
+  CheckExtraOptions(Line, OnItsHome(Line, {.Password = true, .Hash = true, .Lockout = true}));
+  const std::string &Name = NameOperand(Line, 1, NameOf(TNameKind::User));
   const std::string Password = PasswordOperand(Line);
   // Nobody can log on to a missing file. A refusal's count and lock are saved before it is
   // reported.
-  const TLogonResult Result = ModifyExistingStore(Line, [&](TEIniFile &Store) {
-    return CheckLogon(Store, Name, Password, {}, Now, PolicyFrom(Line));
-  });
+  const TLogonResult Result =
+      CommandSecurityStore(Line, TMissingFile::Refused)->LogOn(Name, Password);
   RefuseUnlessAccepted(Result);
   PrintAcceptedLogon(Result, Out);
 }
 
-// Read only, so the file is never rewritten.
+// Read only, so a data file is never rewritten.
 void TestAccess(const TCommandLine &Line, std::ostream &Out) {
   CheckExtraOptions(Line, {});
-  const std::string &User = NameOperand(Line, 1, "user name");
-  const std::string &Action = NameOperand(Line, 2, "action name");
-  const bool Allowed =
-      ReadStore(Line, [&](const TEIniFile &Store) { return UserMayPerform(Store, User, Action); });
-  ReplyToAccessTest(Allowed, User, Action, Out);
+  const std::string &User = NameOperand(Line, 1, NameOf(TNameKind::User));
+  const std::string &Action = NameOperand(Line, 2, NameOf(TNameKind::Action));
+  ReplyToAccessTest(CommandSecurityStore(Line, TMissingFile::Refused)->MayPerform(User, Action),
+                    User, Action, Out);
 }
 
 void Unlock(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
   const std::string &Name = NameOperand(Line, 1, "user name");
   const bool Cleared = ModifyExistingStore(Line, [&](TEIniFile &Store) {
-    RequireListed(Store, UserList, Name);
+    if (!MasterListContains(Store, Lists::Users, Name)) throw ERefused("no user " + Name);
     return ClearRefusedLogons(Store, Schema::UserSection(Name));
   });
   if (!Cleared) throw ERefused("user " + Name + " has no refused logons on record");

@@ -1,68 +1,33 @@
-// grant/revoke, join/leave, allow/disallow: the member lists in a user's or a group's section.
+// grant/revoke, join/leave, allow/disallow: the member lists of a user or a group, on a data file
+// or a server alike.
 
-#include "schema/NumberedList.h"
 #include "tools/quorsec-admin/AdminCommands.h"
-#include "tools/quorsec-admin/MasterLists.h"
-#include "tools/quorsec-admin/OperandChecks.h"
+#include "tools/quorsec-admin/CommandSecurityStore.h"
 
 namespace quorsec {
 
 namespace {
 
-struct TMembership {
-  const TMasterList &Holder;  // whose section holds the member list
-  const TMasterList &Member;  // whose names the member list holds
-};
+using TMemberChange = void (TSecurityStore::*)(TMembership, const std::string &,
+                                               const std::string &);
 
-const TMembership UserActions{UserList, ActionList};
-const TMembership UserGroups{UserList, GroupList};
-const TMembership GroupActions{GroupList, ActionList};
-
-struct TMemberOperands {
-  const std::string &Holder;
-  const std::string &Member;
-};
-
-TMemberOperands ReadOperands(const TCommandLine &Line, const TMembership &Membership) {
+// Adding needs both names listed, as the setup dialogs only offer listed names; withdrawing needs
+// the holder listed, and a name not in the list is refused with nothing written.
+template <TMembership Membership, TMemberChange Change>
+void ChangeMember(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
-  return {NameOperand(Line, 1, Membership.Holder.Noun + std::string(" name")),
-          NameOperand(Line, 2, Membership.Member.Noun + std::string(" name"))};
+  const std::string &Holder = NameOperand(Line, 1, NameOf(HolderKind(Membership)));
+  const std::string &Member = NameOperand(Line, 2, NameOf(MemberKind(Membership)));
+  const auto Store = CommandSecurityStore(Line);
+  ((*Store).*Change)(Membership, Holder, Member);
 }
 
-// "action print" + Relation + "user alice"
-std::string Describe(const TMembership &Membership, const TMemberOperands &Names,
-                     const std::string &Relation) {
-  return Named(Membership.Member, Names.Member) + Relation + Named(Membership.Holder, Names.Holder);
-}
+template <TMembership Membership>
+constexpr auto AddMember = ChangeMember<Membership, &TSecurityStore::AddMember>;
+template <TMembership Membership>
+constexpr auto RemoveMember = ChangeMember<Membership, &TSecurityStore::RemoveMember>;
 
-// Both names must be in their master lists, as the setup dialogs only offer listed names.
-template <const TMembership &Membership>
-void AddMember(const TCommandLine &Line, std::ostream &) {
-  const TMemberOperands Names = ReadOperands(Line, Membership);
-  ModifyStore(Line, [&](TEIniFile &Store) {
-    RequireListed(Store, Membership.Holder, Names.Holder);
-    RequireListed(Store, Membership.Member, Names.Member);
-    const std::string Section = Membership.Holder.Kind.OwnSectionPrefix + Names.Holder;
-    if (ListContains(Store, Section, Membership.Member.Kind, Names.Member)) {
-      throw ERefused(Describe(Membership, Names, " is already listed for "));
-    }
-    AppendToList(Store, Section, Membership.Member.Kind, {Names.Member});
-  });
-}
-
-// Withdrawing a name that is not in the list changes nothing, so the store stays unwritten. The
-// holder must be listed, as for adding: a deleted user's or group's section is no one's to edit.
-template <const TMembership &Membership>
-void RemoveMember(const TCommandLine &Line, std::ostream &) {
-  const TMemberOperands Names = ReadOperands(Line, Membership);
-  ModifyStore(Line, [&](TEIniFile &Store) {
-    RequireListed(Store, Membership.Holder, Names.Holder);
-    if (WithdrawFromMemberList(Store, Membership.Holder.Kind.OwnSectionPrefix + Names.Holder,
-                               Membership.Member.Kind, {Names.Member}) == 0) {
-      throw ERefused(Describe(Membership, Names, " is not listed for "));
-    }
-  });
-}
+using enum TMembership;
 
 const TCommand Commands[] = {
     {"grant", "FILE USER ACTION", 3, "let a user perform an action", AddMember<UserActions>},

@@ -22,6 +22,11 @@ std::string OperandSubject(const std::string &Operand) {
   return Operand;
 }
 
+// OperandSubject has refused a server URI before any command runs.
+std::unique_ptr<TSecurityStore> ServerStoreFor(const std::string &) {
+  return nullptr;
+}
+
 const TCommand &ForOperand(const TCommand &Command, const std::string &) {
   return Command;
 }
