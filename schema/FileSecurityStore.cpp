@@ -19,12 +19,6 @@ std::string Named(TNameKind Kind, const std::string &Name) {
   return Noun(Kind) + (' ' + Name);
 }
 
-void RequireListed(const TEIniFile &Store, TNameKind Kind, const std::string &Name) {
-  if (!MasterListContains(Store, ListOf(Kind), Name)) {
-    throw ESecurityRefused("no " + Named(Kind, Name));
-  }
-}
-
 void RequireNew(const TEIniFile &Store, TNameKind Kind, const std::string &Name) {
   const std::string What = Noun(Kind) + std::string(" name");
   if (Name.empty()) throw ESecurityRefused("a " + What + " cannot be empty");
@@ -212,8 +206,8 @@ void TFileSecurityStore::DeleteName(TNameKind Kind, const std::string &Name) {
 void TFileSecurityStore::AddMember(TMembership Membership, const std::string &Holder,
                                    const std::string &Member) {
   WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
-    RequireListed(Store, HolderKind(Membership), Holder);
-    RequireListed(Store, MemberKind(Membership), Member);
+    RequireStillListed(Store, ListOf(HolderKind(Membership)), Holder);
+    RequireStillListed(Store, ListOf(MemberKind(Membership)), Member);
     const std::string Section = MemberSection(Membership, Holder);
     const TListKind &Kind = ListOf(MemberKind(Membership));
     if (ListContains(Store, Section, Kind, Member)) {
@@ -227,7 +221,7 @@ void TFileSecurityStore::RemoveMember(TMembership Membership, const std::string 
                                       const std::string &Member) {
   WithStore<TStoreAccess::Write>([&](TEIniFile &Store) {
     // A deleted user's or group's section is no one's to edit.
-    RequireListed(Store, HolderKind(Membership), Holder);
+    RequireStillListed(Store, ListOf(HolderKind(Membership)), Holder);
     if (WithdrawFromMemberList(Store, MemberSection(Membership, Holder),
                                ListOf(MemberKind(Membership)), {Member}) == 0) {
       throw ESecurityRefused(Describe(Membership, Holder, Member, " is not listed for "));

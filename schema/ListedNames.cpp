@@ -4,13 +4,14 @@
 
 namespace quorsec {
 
-std::string NoLongerListedMessage(const TListKind &Kind, const std::string &Name) {
-  return Kind.ItemStem + " \"" + Name + "\" no longer exists.";
-}
+ENoLongerListed::ENoLongerListed(const TListKind &Kind, const std::string &Name)
+    : ESecurityRefused(Kind.ItemStem + " \"" + Name + "\" no longer exists."),
+      FKind(&Kind),
+      FName(Name) {}
 
 void RequireStillListed(const TEIniFile &Store, const TListKind &Kind, const std::string &Name) {
   if (!MasterListContains(Store, Kind, Name)) {
-    throw ENoLongerListed(NoLongerListedMessage(Kind, Name));
+    throw ENoLongerListed(Kind, Name);
   }
 }
 

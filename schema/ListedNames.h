@@ -14,13 +14,18 @@
 namespace quorsec {
 
 // A write refused because its master list no longer holds a name it names; nothing was written.
+// It says so as the setup dialogs do, `User "eve" no longer exists.` (or Group, Action), and
+// carries which list and name, for a front end that words it otherwise.
 class ENoLongerListed : public ESecurityRefused {
  public:
-  using ESecurityRefused::ESecurityRefused;
-};
+  ENoLongerListed(const TListKind &Kind, const std::string &Name);
+  const TListKind &Kind() const { return *FKind; }
+  const std::string &Name() const { return FName; }
 
-// `User "eve" no longer exists.` (or Group, Action).
-std::string NoLongerListedMessage(const TListKind &Kind, const std::string &Name);
+ private:
+  const TListKind *FKind;  // one of Lists::, which live as long as the program
+  std::string FName;
+};
 
 // Throws ENoLongerListed unless Name, compared exactly, is in the master list of Kind.
 void RequireStillListed(const TEIniFile &Store, const TListKind &Kind, const std::string &Name);

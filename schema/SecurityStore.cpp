@@ -17,6 +17,12 @@ const TListKind &ListOf(TNameKind Kind) {
   return Lists::Users;
 }
 
+TNameKind NameKindOf(const TListKind &List) {
+  if (&List == &Lists::Groups) return TNameKind::Group;
+  if (&List == &Lists::Actions) return TNameKind::Action;
+  return TNameKind::User;
+}
+
 TNameKind HolderKind(TMembership Membership) {
   return Membership == TMembership::GroupActions ? TNameKind::Group : TNameKind::User;
 }

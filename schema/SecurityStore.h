@@ -23,8 +23,9 @@ enum class TMembership { UserGroups, UserActions, GroupActions };
 
 struct TListKind;
 
-// The data file's master list of Kind (schema/NumberedList.h).
+// The data file's master list of Kind (schema/NumberedList.h), and the other way round.
 const TListKind &ListOf(TNameKind Kind);
+TNameKind NameKindOf(const TListKind &List);
 
 TNameKind HolderKind(TMembership Membership);
 TNameKind MemberKind(TMembership Membership);

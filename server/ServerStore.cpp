@@ -43,17 +43,23 @@ TLogonOutcome OutcomeFrom(const std::string &Outcome) {
   throw std::runtime_error("the server answered a logon with \"" + Outcome + "\"");
 }
 
-// The server's refusal for a name it does not hold, as the data file's dialogs word it.
-void RethrowMissingAsNoLongerListed(const ESecurityRefused &Refusal, TNameKind Kind,
-                                    const std::string &Name) {
-  if (Refusal.what() == "no " + std::string(Noun(Kind)) + ' ' + Name) {
-    throw ENoLongerListed(NoLongerListedMessage(ListOf(Kind), Name));
-  }
-}
-
 }  // namespace
 
 TServerStore::TServerStore(const std::string &Uri) : FConnection(Uri) {}
+
+void TServerStore::Change(const char *Sql, std::initializer_list<TPgParam> Params,
+                          std::initializer_list<TNamed> Named) {
+  try {
+    FConnection.Exec(Sql, Params);
+  } catch (const ESecurityRefused &Refusal) {
+    for (const TNamed &Missing : Named) {
+      if (Refusal.what() == "no " + (Noun(Missing.Kind) + (' ' + Missing.Name))) {
+        throw ENoLongerListed(ListOf(Missing.Kind), Missing.Name);
+      }
+    }
+    throw;
+  }
+}
 
 TStrings TServerStore::Column(const TPgResult &Result) const {
   TStrings Values;
@@ -152,9 +158,8 @@ void TServerStore::AddMissingNames(TNameKind Kind, const TStrings &Names) {
 
 void TServerStore::DeleteName(TNameKind Kind, const std::string &Name) {
   try {
-    FConnection.Exec(Sql::DeleteName, {FSessionToken, std::string(Noun(Kind)), Name});
+    Change(Sql::DeleteName, {FSessionToken, std::string(Noun(Kind)), Name}, {{Kind, Name}});
   } catch (const ESecurityRefused &Refusal) {
-    RethrowMissingAsNoLongerListed(Refusal, Kind, Name);
     if (Kind == TNameKind::Group &&
         std::string_view(Refusal.what()).starts_with("group " + Name + " is in use")) {
       throw EGroupInUse(Refusal.what());
@@ -165,37 +170,31 @@ void TServerStore::DeleteName(TNameKind Kind, const std::string &Name) {
 
 void TServerStore::AddMember(TMembership Membership, const std::string &Holder,
                              const std::string &Member) {
-  FConnection.Exec(Sql::AddMember, {FSessionToken, MembershipParam(Membership), Holder, Member});
+  Change(Sql::AddMember, {FSessionToken, MembershipParam(Membership), Holder, Member},
+         {{HolderKind(Membership), Holder}, {MemberKind(Membership), Member}});
 }
 
 void TServerStore::RemoveMember(TMembership Membership, const std::string &Holder,
                                 const std::string &Member) {
-  FConnection.Exec(Sql::RemoveMember, {FSessionToken, MembershipParam(Membership), Holder, Member});
+  Change(Sql::RemoveMember, {FSessionToken, MembershipParam(Membership), Holder, Member},
+         {{HolderKind(Membership), Holder}, {MemberKind(Membership), Member}});
 }
 
 void TServerStore::GrantMembers(TMembership Membership, const std::string &Holder,
                                 const TStrings &Members) {
   const TStrings Held = this->Members(Membership, Holder);
   std::unordered_set<std::string> Known(Held.begin(), Held.end());
-  try {
-    InOneTransaction(FConnection, [&] {
-      for (const std::string &Member : Members) {
-        if (Known.insert(Member).second) AddMember(Membership, Holder, Member);
-      }
-    });
-  } catch (const ESecurityRefused &Refusal) {
-    RethrowMissingAsNoLongerListed(Refusal, HolderKind(Membership), Holder);
+  InOneTransaction(FConnection, [&] {
     for (const std::string &Member : Members) {
-      RethrowMissingAsNoLongerListed(Refusal, MemberKind(Membership), Member);
+      if (Known.insert(Member).second) AddMember(Membership, Holder, Member);
     }
-    throw;
-  }
+  });
 }
 
 void TServerStore::WithdrawRows(TMembership Membership, const std::string &Holder,
                                 const std::vector<int> &Rows, const TStrings &Shown) {
   if (!Listed(HolderKind(Membership), Holder)) {
-    throw ENoLongerListed(NoLongerListedMessage(ListOf(HolderKind(Membership)), Holder));
+    throw ENoLongerListed(ListOf(HolderKind(Membership)), Holder);
   }
   // A server list holds a name once: a row still stands for its name while the list holds it.
   const TStrings Held = this->Members(Membership, Holder);
@@ -211,21 +210,12 @@ void TServerStore::WithdrawRows(TMembership Membership, const std::string &Holde
 }
 
 void TServerStore::SetPassword(const std::string &UserName, const std::string &Password) {
-  try {
-    FConnection.Exec(Sql::SetPassword, {FSessionToken, UserName, Password});
-  } catch (const ESecurityRefused &Refusal) {
-    RethrowMissingAsNoLongerListed(Refusal, TNameKind::User, UserName);
-    throw;
-  }
+  Change(Sql::SetPassword, {FSessionToken, UserName, Password}, {{TNameKind::User, UserName}});
 }
 
 void TServerStore::SetAdministrator(const std::string &UserName, bool Administrator) {
-  try {
-    FConnection.Exec(Sql::SetAdministrator, {FSessionToken, UserName, BoolParam(Administrator)});
-  } catch (const ESecurityRefused &Refusal) {
-    RethrowMissingAsNoLongerListed(Refusal, TNameKind::User, UserName);
-    throw;
-  }
+  Change(Sql::SetAdministrator, {FSessionToken, UserName, BoolParam(Administrator)},
+         {{TNameKind::User, UserName}});
 }
 
 bool TServerStore::SeedAdministratorIfNoUsers() {

@@ -78,6 +78,15 @@ class TServerStore final : public TSecurityStore {
 
  private:
   TStrings Column(const TPgResult &Result) const;
+  // A name a change names.
+  struct TNamed {
+    TNameKind Kind;
+    const std::string &Name;
+  };
+  // Runs one change under this store's session. The server's refusal of a name it does not hold,
+  // one of Named, is ENoLongerListed, as on a data file.
+  void Change(const char *Sql, std::initializer_list<TPgParam> Params,
+              std::initializer_list<TNamed> Named);
 
   TPgConnection FConnection;
   std::optional<std::string> FSessionToken;

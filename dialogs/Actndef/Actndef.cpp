@@ -2,7 +2,7 @@
 
 #include "Quorsec/Quorsec.h"
 #include "dialogs/Actndef/MenuImport.h"
-#include "dialogs/DataFileChecks.h"
+#include "dialogs/StaleWrites.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/CloseButton.h"
 #include "platform/ui/FormSetup.h"

@@ -1,8 +1,8 @@
 #include "dialogs/Usrdef/Usrdef.h"
 
 #include "Quorsec/Quorsec.h"
-#include "dialogs/DataFileChecks.h"
 #include "dialogs/MemberLists.h"
+#include "dialogs/StaleWrites.h"
 #include "platform/runtime/TextConvert.h"
 #include "platform/ui/Click.h"
 #include "platform/ui/CloseButton.h"

@@ -83,7 +83,7 @@ TEST_F(FileSecurityStoreTest, LeftoversOfUnlistedNamesAreRefusedAndLeftAlone) {
   } Cases[] = {
       {"withdraw from an unlisted user",
        [](TSecurityStore &S) { S.RemoveMember(TMembership::UserActions, "ghost", "print"); },
-       "no user ghost"},
+       "User \"ghost\" no longer exists."},
       {"delete an unlisted group a user names",
        [](TSecurityStore &S) { S.DeleteName(TNameKind::Group, "staff"); },
        "group staff is in use: user ann is in it"},

@@ -222,6 +222,21 @@ TEST_F(ServerComponent, TheLogonDialogRetriesAndTheNewUserAloneHoldsTheSession) 
   EXPECT_EQ(Everything(), Before);
 }
 
+// Switching user ends the administrator's session before anyone is asked: cancelled, it leaves no
+// rights behind for whoever sits down next (the actions dialog asks for no logon).
+TEST_F(ServerComponent, ACancelledSwitchOfUserLeavesNoAdministratorsSession) {
+  ASSERT_TRUE(Security.LogonEx("Manager", "boss"));
+  TModalScript Cancel([](QDialog &Dialog) {
+    QTest::mouseClick(ModalAs<TfrmLogon>(Dialog).btnCancel, Qt::LeftButton);
+  });
+  EXPECT_FALSE(Security.LogOn());
+  ASSERT_TRUE(Cancel.Ran());
+  EXPECT_EQ(Security.UserName(), "");
+  const std::string Before = Everything();
+  EXPECT_THROW(Security.AddAction("Format"), ESecurityRefused);
+  EXPECT_EQ(Everything(), Before);
+}
+
 // A plain user changes her own password: the server checks the old one, no session needed.
 TEST_F(ServerComponent, TheOwnPasswordIsChangedInTheDialogAfterItsRefusals) {
   ASSERT_TRUE(Security.LogonEx("Anna", "pw"));

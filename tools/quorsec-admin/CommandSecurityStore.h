@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "schema/ListedNames.h"
 #include "schema/SecurityStore.h"
 #include "tools/quorsec-admin/CommandLine.h"
 #include "tools/quorsec-admin/OperandChecks.h"
@@ -30,16 +29,5 @@ TExtraOptions OnItsHome(const TCommandLine &Line, TExtraOptions Takes);
 
 // "user name", "group name", "action name", as the operand checks name them.
 std::string NameOf(TNameKind Kind);
-
-// Runs Change; a data file that no longer lists Name refuses it as the tool words that
-// everywhere, "no user NAME", rather than as the setup dialogs do.
-template <class TChange>
-void ForListed(TNameKind Kind, const std::string &Name, TChange &&Change) {
-  try {
-    Change();
-  } catch (const ENoLongerListed &) {
-    throw ERefused("no " + (Noun(Kind) + (' ' + Name)));
-  }
-}
 
 }  // namespace quorsec

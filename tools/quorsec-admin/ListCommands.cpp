@@ -45,7 +45,7 @@ template <TNameKind Kind>
 void Delete(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, {});
   const std::string &Name = NameOperand(Line, 1, NameOf(Kind));
-  ForListed(Kind, Name, [&] { CommandSecurityStore(Line)->DeleteName(Kind, Name); });
+  CommandSecurityStore(Line)->DeleteName(Kind, Name);
 }
 
 const TCommand Commands[] = {

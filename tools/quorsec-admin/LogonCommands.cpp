@@ -39,8 +39,7 @@ void Passwd(const TCommandLine &Line, std::ostream &) {
   CheckExtraOptions(Line, OnItsHome(Line, {.Password = true, .Hash = true}));
   const std::string &Name = NameOperand(Line, 1, NameOf(TNameKind::User));
   const std::string Password = NewPasswordOperand(Line);  // before the store opens, as add-user
-  ForListed(TNameKind::User, Name,
-            [&] { CommandSecurityStore(Line)->SetPassword(Name, Password); });
+  CommandSecurityStore(Line)->SetPassword(Name, Password);
 }
 
 void Logon(const TCommandLine &Line, std::ostream &Out) {

@@ -6,6 +6,7 @@
 
 #include "EIniFile/RecordFormat.h"
 #include "platform/runtime/InOutError.h"
+#include "schema/ListedNames.h"
 #include "schema/PasswordHash.h"
 #include "schema/SecurityStore.h"
 #include "tools/quorsec-admin/AdminCommands.h"
@@ -103,6 +104,9 @@ int Run(const std::vector<std::string> &Arguments) {
     return Fail(ExitUsage, Error.what());
   } catch (const ERefused &Error) {
     return Fail(ExitRefused, Error.what());
+  } catch (const ENoLongerListed &Missing) {
+    // Worded as the tool words every missing name, not as a setup dialog does.
+    return Fail(ExitRefused, "no " + (Noun(NameKindOf(Missing.Kind())) + (' ' + Missing.Name())));
   } catch (const EInvalidEntry &Error) {
     return Fail(ExitRefused, Error.what());
   } catch (const ESecurityRefused &Error) {

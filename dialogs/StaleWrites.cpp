@@ -1,4 +1,4 @@
-#include "dialogs/DataFileChecks.h"
+#include "dialogs/StaleWrites.h"
 
 #include "platform/ui/Messages.h"
 #include "schema/ListedNames.h"
